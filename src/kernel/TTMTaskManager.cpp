@@ -1,0 +1,387 @@
+#include "kernel/TTMTaskManager.h"
+
+#include "kernel/Clock.h"
+#include "kernel/ITMCategory.h"
+#include "kernel/ITMResource.h"
+#include "kernel/Prompt.h"
+#include "kernel/TMKernel.h"
+#include "kernel/TMTaskListeners.h"
+#include "kernel/TextLines.h"
+#include "scheduling/TMRecurrenceRuleList.h"
+
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+// Positions shift as tasks are removed one by one; this answers "how many of the
+// removed tasks stood before position p" in logarithmic time, so that a bulk
+// deletion can name each task's position at the moment it goes without a pass
+// over the list per task.
+class RemovedBefore {
+public:
+    explicit RemovedBefore(int size)
+        : m_tree(static_cast<size_t>(size) + 1, 0)
+    {
+    }
+    void Mark(int position)
+    {
+        for (size_t i = static_cast<size_t>(position) + 1; i < m_tree.size(); i += i & (~i + 1))
+            ++m_tree[i];
+    }
+    int CountBefore(int position) const
+    {
+        int sum = 0;
+        for (size_t i = static_cast<size_t>(position); i > 0; i -= i & (~i + 1))
+            sum += m_tree[i];
+        return sum;
+    }
+
+private:
+    std::vector<int> m_tree;
+};
+
+}  // namespace
+
+TTMTaskManager::TTMTaskManager(ITMKernel* kernel)
+    : ITMTaskManager(kernel)
+{
+}
+
+TTMTaskManager::~TTMTaskManager() = default;
+
+template <typename Call>
+void TTMTaskManager::ForEachListener(Call&& call)
+{
+    // A listener may leave during the call; walk a copy and skip those gone.
+    const std::vector<ITaskEventListener*> listeners = m_listeners;
+    for (ITaskEventListener* listener : listeners) {
+        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
+            call(listener);
+    }
+}
+
+void TTMTaskManager::AddListener(ITaskEventListener* listener)
+{
+    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+        m_listeners.push_back(listener);
+}
+
+void TTMTaskManager::RemoveListener(ITaskEventListener* listener)
+{
+    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+}
+
+ITMTask* TTMTaskManager::NewTask()
+{
+    TTMTask* task = m_list.AddNew();
+    task->AttachToManager(this);
+    return task;
+}
+
+void TTMTaskManager::NotifyAdded(ITMTask* task)
+{
+    const int index = Count() - 1;
+    ForEachListener([&](ITaskEventListener* l) { l->TaskAdded(task, index); });
+}
+
+void TTMTaskManager::NotifyChanged(ITMTask* task)
+{
+    const int index = IndexOf(task);
+    ForEachListener([&](ITaskEventListener* l) { l->TaskChanged(task, index); });
+}
+
+ITMTask* TTMTaskManager::DuplicateTask(ITMTask* task)
+{
+    TKernelBatch batch(GetKernel());
+    auto* copy = static_cast<TTMTask*>(NewTask());
+    copy->AssignFrom(*task);
+    const TDateTime now = Clock::Now();
+    copy->SetDateCreated(now);
+    copy->SetDateModified(now);
+    copy->SetDateOpened(now);
+    copy->SetDateCompleted(now);
+    NotifyAdded(copy);
+    return copy;
+}
+
+void TTMTaskManager::CopyAssignments(const ITMTask& from, ITMTask& to)
+{
+    ITMKernel* kernel = GetKernel();
+    ITMAssignmentManager* assignments = kernel ? kernel->AssignmentManager() : nullptr;
+    if (!assignments)
+        return;
+    std::vector<ITMResource*> resources;
+    assignments->ResourcesOfTask(&from, &resources);
+    for (ITMResource* resource : resources)
+        assignments->Assign(&to, resource);
+}
+
+int TTMTaskManager::IndexOfId(const QString& idText) const
+{
+    // Exact text: a lower-case id names no task here.
+    ITMTask* task = m_list.FindById(idText);
+    if (!task || task->GetIdText() != idText)
+        return -1;
+    return IndexOf(task);
+}
+
+void TTMTaskManager::AddTasksFromText(const QString& categoryIdText, const QString& text)
+{
+    ITMKernel* kernel = GetKernel();
+    ITMCategory* category = kernel && kernel->CategoryManager() ? kernel->CategoryManager()->FindById(categoryIdText)
+                                                                : nullptr;
+    if (!category)
+        return;
+    TKernelBatch batch(kernel);
+    std::vector<ITMTask*> added;
+    for (const QString& line : TextLines::Split(text)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        ITMTask* task = NewTask();
+        task->SetName(line);
+        task->SetCategory(category);
+        added.push_back(task);
+    }
+    for (ITMTask* task : added) {
+        const int index = IndexOf(task);
+        ForEachListener([&](ITaskEventListener* l) { l->TaskAdded(task, index); });
+    }
+}
+
+void TTMTaskManager::DeleteOne(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    ITMTask* task = m_list.Get(index);
+    ITMKernel* kernel = GetKernel();
+    if (kernel && kernel->AssignmentManager())
+        kernel->AssignmentManager()->DeleteForTask(task);
+    ForEachListener([&](ITaskEventListener* l) { l->TaskDeleting(task, index); });
+    m_list.Take(index);  // frees the task
+    ForEachListener([&](ITaskEventListener* l) { l->TaskDeleted(index); });
+}
+
+void TTMTaskManager::ProcessEvents()
+{
+    ITMKernel* kernel = GetKernel();
+    if (kernel && kernel->Prompt())
+        kernel->Prompt()->ProcessEvents();
+}
+
+bool TTMTaskManager::DeleteAt(int index, bool confirm)
+{
+    if (m_deleting)
+        return false;
+    m_deleting = true;
+    ProcessEvents();
+    bool result = false;
+    if (index >= 0 && index < Count()) {
+        ITMKernel* kernel = GetKernel();
+        IPrompt* prompt = kernel ? kernel->Prompt() : nullptr;
+        const QString question = QStringLiteral("Are you sure you want to delete this task?\n'%1'")
+                                     .arg(m_list.Get(index)->GetName());
+        if (!confirm || (prompt && prompt->Confirm(question))) {
+            DeleteOne(index);
+            result = true;
+        }
+    }
+    m_deleting = false;
+    ProcessEvents();
+    return result;
+}
+
+void TTMTaskManager::DeleteSelected(const QStringList& idTexts)
+{
+    ITMKernel* kernel = GetKernel();
+    IPrompt* prompt = kernel ? kernel->Prompt() : nullptr;
+    if (!prompt || !prompt->Confirm(QStringLiteral("Do you want to delete all selected tasks?")))
+        return;
+    TKernelBatch batch(kernel);
+
+    // Positions before any deletion, then shifted by what has gone before each.
+    std::vector<std::pair<QUuid, int>> targets;
+    targets.reserve(static_cast<size_t>(idTexts.size()));
+    for (const QString& id : idTexts) {
+        if (ITMTask* task = m_list.FindById(id))
+            targets.emplace_back(task->Id(), IndexOf(task));
+    }
+    RemovedBefore removed(Count());
+    for (const auto& [id, original] : targets) {
+        // Skip a task listed twice, or one a listener deleted meanwhile.
+        ITMTask* task = m_list.FindById(id);
+        if (!task)
+            continue;
+        const int position = original - removed.CountBefore(original);
+        if (position < 0 || position >= Count() || m_list.Get(position) != task) {
+            DeleteOne(IndexOf(task));  // a listener rearranged the list; look it up
+            continue;
+        }
+        DeleteOne(position);
+        removed.Mark(original);
+    }
+}
+
+void TTMTaskManager::DeleteByCategory(const QString& categoryIdText)
+{
+    QUuid target;
+    if (!TTMBaseItem::ParseIdText(categoryIdText, &target) || TTMBaseItem::IdToText(target) != categoryIdText)
+        return;  // the id text of no category matches it exactly
+    TKernelBatch batch(GetKernel());
+    for (int i = Count() - 1; i >= 0; --i) {
+        const ITMCategory* category = m_list.Get(i)->GetCategory();
+        if (category && category->Id() == target)
+            DeleteOne(i);
+    }
+}
+
+void TTMTaskManager::Clear()
+{
+    TKernelBatch batch(GetKernel());
+    m_list.Clear();
+    ForEachListener([](ITaskEventListener* l) { l->TasksReset(); });
+}
+
+void TTMTaskManager::SetCategoryFor(const QStringList& idTexts, const QString& categoryIdText)
+{
+    ITMKernel* kernel = GetKernel();
+    ITMCategory* category = kernel && kernel->CategoryManager() ? kernel->CategoryManager()->FindById(categoryIdText)
+                                                                : nullptr;
+    if (!category)
+        return;
+    TKernelBatch batch(kernel);
+    for (const QString& id : idTexts) {
+        ITMTask* task = m_list.FindById(id);
+        if (!task)
+            continue;
+        task->SetCategory(category);
+        NotifyChanged(task);
+    }
+}
+
+void TTMTaskManager::SetStatusFor(quint8 status, const QStringList& idTexts)
+{
+    if (idTexts.isEmpty())
+        return;
+    TKernelBatch batch(GetKernel());
+    for (const QString& id : idTexts) {
+        ITMTask* task = m_list.FindById(id);
+        if (!task || task->GetStatus() == status)
+            continue;
+        task->SetStatus(status);
+        NotifyChanged(task);
+    }
+}
+
+void TTMTaskManager::SetDueDateFor(const std::vector<ITMTask*>& tasks, TDateTime date)
+{
+    if (tasks.empty())
+        return;
+    TKernelBatch batch(GetKernel());
+    for (ITMTask* task : tasks) {
+        if (task->GetRecurrenceKind() != 5)
+            continue;  // a repeating task keeps the dates of its series
+        task->SetHasDueDate(true);
+        task->SetDueDate(DateUtil::DateOf(date) + DateUtil::TimeOf(task->GetDueDate()));
+        NotifyChanged(task);
+    }
+}
+
+void TTMTaskManager::ToggleDone(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    ITMTask* task = m_list.Get(index);
+    task->SetDone(!task->GetDone());
+    NotifyChanged(task);
+}
+
+bool TTMTaskManager::Move(int fromIndex, int toIndex)
+{
+    if (fromIndex < 0 || fromIndex >= Count() || toIndex < 0 || toIndex >= Count())
+        return false;
+    // The task at the larger position is taken out and put at the smaller one.
+    m_list.MoveTask(std::max(fromIndex, toIndex), std::min(fromIndex, toIndex));
+    TKernelBatch batch(GetKernel());
+    ForEachListener([&](ITaskEventListener* l) { l->TaskMoved(fromIndex, toIndex); });
+    return true;
+}
+
+void TTMTaskManager::RefreshAssignmentTexts(const std::function<void(ITMTask*)>& callback)
+{
+    ITMKernel* kernel = GetKernel();
+    ITMAssignmentManager* assignments = kernel ? kernel->AssignmentManager() : nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        ITMTask* task = m_list.Get(i);
+        if (assignments)
+            task->StoreAssignedNamesText(assignments->AssignedNames(task));
+        if (callback)
+            callback(task);
+    }
+}
+
+void TTMTaskManager::CheckReminders()
+{
+    if (!m_reminderListener)
+        return;
+    const TDateTime now = Clock::Now();
+    // The listener may run window messages (a sound playing), during which tasks
+    // can be deleted or a nested pass can start. Walk the ids taken at the start
+    // and look each task up again, so that no freed task and no stale position
+    // is ever used; tasks deleted meanwhile are simply skipped.
+    std::vector<QUuid> ids;
+    ids.reserve(static_cast<size_t>(Count()));
+    for (int i = 0; i < Count(); ++i)
+        ids.push_back(m_list.Get(i)->Id());
+    for (const QUuid& id : ids) {
+        ITMTask* task = m_list.FindById(id);
+        if (task && task->CheckReminder(now) && m_reminderListener)
+            m_reminderListener->ReminderDue(task);
+    }
+    if (m_reminderListener)
+        m_reminderListener->RemindersChecked();
+}
+
+void TTMTaskManager::CompleteOccurrence(ITMTask* task)
+{
+    {
+        TKernelBatch batch(GetKernel());
+        ITMRecurrenceRule* rule = task->RecurrenceRules().FindByKind(task->GetRecurrenceKind());
+        if (!rule)
+            return;
+
+        bool last = false;
+        if (rule->GetEndKind() == RuleEndKind::AfterCount) {
+            if (rule->GetEndAfterCount() < 2)
+                last = true;
+            else
+                rule->SetEndAfterCount(rule->GetEndAfterCount() - 1);
+        } else if (rule->GetEndKind() == RuleEndKind::OnDate) {
+            const TDateTime next = rule->NextOccurrence(task->GetDueDate());
+            last = ITMRecurrenceRule::CompareMinutes(rule->GetEndOnDate(), next) >= 0;
+        }
+
+        const TDateTime due = task->GetDueDate();
+        if (last) {
+            task->SetRecurrenceKind(5);
+            task->SetDueDate(due);
+            task->SetDone(true);
+        } else {
+            ITMTask* copy = NewTask();
+            static_cast<TTMTask*>(copy)->AssignFrom(*task);
+            copy->SetRecurrenceKind(5);
+            copy->SetDone(true);
+            copy->SetDueDate(due);
+            NotifyAdded(copy);
+
+            rule->SetStartDate(rule->NextOccurrence(rule->GetStartDate()));
+            task->SetStatus(TaskStatus::Created);
+            task->SetComplete(0);
+            task->SetActualTime(0);
+            task->RecomputeAlarm();
+        }
+        NotifyChanged(task);
+    }
+    CheckReminders();
+}

@@ -1,0 +1,57 @@
+// The task manager of the kernel: owns the task list and carries out every
+// structural change with its notifications (see ITMTaskManager).
+#pragma once
+
+#include "kernel/TMTaskList.h"
+#include "kernel/TMTaskManager.h"
+
+#include <vector>
+
+class TTMTaskManager : public ITMTaskManager {
+public:
+    explicit TTMTaskManager(ITMKernel* kernel);
+    ~TTMTaskManager() override;
+
+    IReminderListener* GetReminderListener() const override { return m_reminderListener; }
+    void SetReminderListener(IReminderListener* listener) override { m_reminderListener = listener; }
+    int Count() const override { return m_list.Count(); }
+    ITMTask* GetTask(int index) const override { return m_list.Get(index); }
+    void AddListener(ITaskEventListener* listener) override;
+    void RemoveListener(ITaskEventListener* listener) override;
+    ITMTask* DuplicateTask(ITMTask* task) override;
+    int IndexOfId(const QString& idText) const override;
+    ITMTask* FindById(const QString& idText) const override { return m_list.FindById(idText); }
+    void SetDueDateFor(const std::vector<ITMTask*>& tasks, TDateTime date) override;
+    void SetStatusFor(quint8 status, const QStringList& idTexts) override;
+    void CompleteOccurrence(ITMTask* task) override;
+    void RefreshAssignmentTexts(const std::function<void(ITMTask*)>& callback) override;
+    void Clear() override;
+    void DeleteByCategory(const QString& categoryIdText) override;
+    bool DeleteAt(int index, bool confirm) override;
+    void DeleteSelected(const QStringList& idTexts) override;
+    void SetCategoryFor(const QStringList& idTexts, const QString& categoryIdText) override;
+    ITMTask* NewTask() override;
+    bool Move(int fromIndex, int toIndex) override;
+    void CheckReminders() override;
+    void AddTasksFromText(const QString& categoryIdText, const QString& text) override;
+    void ToggleDone(int index) override;
+    void NotifyChanged(ITMTask* task) override;
+    void NotifyAdded(ITMTask* task) override;
+    void CopyAssignments(const ITMTask& from, ITMTask& to) override;
+
+    // The position of a task in the list, or -1.
+    int IndexOf(const ITMTask* task) const { return m_list.IndexOf(task); }
+    bool IsDeleting() const { return m_deleting; }
+
+private:
+    // The common step of every deletion: assignments, TaskDeleting, free, TaskDeleted.
+    void DeleteOne(int index);
+    void ProcessEvents();
+    template <typename Call>
+    void ForEachListener(Call&& call);
+
+    TTMTaskList m_list;
+    std::vector<ITaskEventListener*> m_listeners;  // not owned
+    IReminderListener* m_reminderListener = nullptr;
+    bool m_deleting = false;
+};
