@@ -1,0 +1,136 @@
+// Assignments (one task linked to one resource) and their manager: assigning,
+// unassigning, the deletions that follow a task or a resource, and the questions
+// the views and the publishing ask about who works on what.
+#pragma once
+
+#include "kernel/ITMResource.h"
+#include "kernel/TMResource.h"
+
+#include <QHash>
+#include <QUuid>
+
+#include <cstddef>
+#include <memory>
+#include <set>
+#include <vector>
+
+class TTMAssignmentManager;
+
+class TTMAssignment : public ITMAssignment {
+public:
+    // Keeps the manager's id index current; an id that another assignment of
+    // the list already has is refused and the assignment keeps its own.
+    void SetIdText(const QString& text) override;
+
+    ITMResource* GetResource() const override { return m_resource; }
+    void SetResource(ITMResource* resource) override;
+    ITMTask* GetTask() const override { return m_task; }
+    void SetTask(ITMTask* task) override;
+
+    TTMAssignmentManager* GetManager() const { return m_manager; }
+
+private:
+    friend class TTMAssignmentManager;
+    friend class TAssignmentOrder;
+    explicit TTMAssignment(TTMAssignmentManager* manager)
+        : m_manager(manager)
+    {
+    }
+
+    ITMResource* m_resource = nullptr;      // not owned
+    ITMTask* m_task = nullptr;              // not owned
+    TTMAssignmentManager* const m_manager;  // not owned; the manager owns the assignment
+    // The ids under which the manager has indexed the assignment.
+    QUuid m_taskKey;
+    QUuid m_resourceKey;
+    size_t m_slot = 0;  // place in TAssignmentOrder
+};
+
+// The assignments in list order. A deletion leaves a hole instead of shifting
+// the rest, and a tree of counts over the holes answers an assignment's position
+// and the assignment at a position in logarithmic time; holes are squeezed out
+// once they outnumber the assignments. So deleting the assignments of tasks one
+// by one, in any order, costs no pass over the whole list per deletion.
+class TAssignmentOrder {
+public:
+    int Count() const { return m_live; }
+    void Append(std::unique_ptr<TTMAssignment> assignment);
+    TTMAssignment* At(int position) const;
+    int PositionOf(const TTMAssignment* assignment) const;
+    std::unique_ptr<TTMAssignment> Take(const TTMAssignment* assignment);
+    void Clear();
+
+private:
+    void Add(size_t slot, int delta);
+    int CountBefore(size_t slot) const;
+    void Compact();
+
+    std::vector<std::unique_ptr<TTMAssignment>> m_slots;  // null where one was taken out
+    std::vector<int> m_tree;                              // counts of live slots, 1-based
+    int m_live = 0;
+};
+
+class TTMAssignmentManager : public ITMAssignmentManager {
+public:
+    explicit TTMAssignmentManager(ITMKernel* kernel);
+    ~TTMAssignmentManager() override;
+
+    ITMAssignment* GetAssignment(int index) const override;
+    int Count() const override { return m_order.Count(); }
+    void AddListener(IAssignmentEventListener* listener) override { m_listeners.Add(listener); }
+    void RemoveListener(IAssignmentEventListener* listener) override { m_listeners.Remove(listener); }
+    void Clear() override;
+    ITMAssignment* NewAssignment() override;
+    // None when the task or the resource is missing: such a link would mean nothing.
+    ITMAssignment* Assign(ITMTask* task, ITMResource* resource) override;
+    void DeleteAt(int index) override;
+    // Deletes this very assignment; one that is not in the list is left alone.
+    void Delete(ITMAssignment* assignment) override;
+    void DeleteForTask(const ITMTask* task) override;
+    void DeleteForResource(const ITMResource* resource) override;
+    void Unassign(const ITMTask* task, const ITMResource* resource) override;
+    // Either letter case.
+    ITMAssignment* FindById(const QString& idText) const override;
+    // Both id texts must match exactly (braced upper case).
+    int IndexOfPair(const QString& taskIdText, const QString& resourceIdText) const override;
+    bool IsAssigned(const ITMTask* task, const ITMResource* resource) const override;
+    void ResourcesOfTask(const ITMTask* task, std::vector<ITMResource*>* resources) const override;
+    void TasksOfResource(const ITMResource* resource, std::vector<ITMTask*>* tasks, bool onlyNotDone) const override;
+    void ResourcesOfTasks(const std::vector<ITMTask*>& tasks, std::vector<ITMResource*>* resources) const override;
+    QString AssignedNames(const ITMTask* task) const override;
+    QString AssignedDepartments(const ITMTask* task) const override;
+    void TouchTasksOfResource(const ITMResource* resource) override;
+
+    // The position of this very assignment, or -1 when it is not in the list.
+    int IndexOf(const ITMAssignment* assignment) const;
+    // A resource took another id: its assignments are found under the new one.
+    void ResourceIdChanged(const QUuid& oldId, const ITMResource* resource);
+
+private:
+    friend class TTMAssignment;
+
+    struct ByPosition {
+        bool operator()(const TTMAssignment* a, const TTMAssignment* b) const { return a->m_slot < b->m_slot; }
+    };
+    // The assignments of one task or one resource, in list order.
+    using Bucket = std::set<TTMAssignment*, ByPosition>;
+
+    // A new assignment with an id of its own, appended, not yet announced.
+    TTMAssignment* Create();
+    void ChangeId(TTMAssignment* assignment, const QString& text);
+    void ChangeTask(TTMAssignment* assignment, ITMTask* task);
+    void ChangeResource(TTMAssignment* assignment, ITMResource* resource);
+    // The first assignment, in list order, that links these two ids.
+    TTMAssignment* FindPair(const QUuid& taskId, const QUuid& resourceId) const;
+    const Bucket* TaskBucket(const QUuid& taskId) const;
+    const Bucket* ResourceBucket(const QUuid& resourceId) const;
+    // Deletes, last first, every assignment of the bucket that still links the id.
+    void DeleteAll(const Bucket* bucket, bool byTask, const QUuid& id);
+    void RemoveAt(TTMAssignment* assignment, int index);
+
+    TAssignmentOrder m_order;
+    QHash<QUuid, TTMAssignment*> m_byId;
+    QHash<QUuid, Bucket> m_byTask;
+    QHash<QUuid, Bucket> m_byResource;
+    TListenerList<IAssignmentEventListener> m_listeners;
+};
