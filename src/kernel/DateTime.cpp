@@ -53,7 +53,9 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec)
 
 TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int second, int msec)
 {
-    return EncodeDate(year, month, day) + EncodeTime(hour, minute, second, msec);
+    // Before the epoch the time of day still counts forward from midnight, so it
+    // is subtracted from the negative day count rather than added.
+    return FromDateAndTime(QDate(year, month, day), QTime(hour, minute, second, msec));
 }
 
 QDate ToQDate(TDateTime x)

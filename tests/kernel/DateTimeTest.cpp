@@ -33,6 +33,7 @@ TEST(DayCount, SplitsDateAndTimeOfDay)
     EXPECT_EQ(FromQDateTime(ToQDateTime(x)), x);
     // Days before the epoch keep a positive time of day.
     EXPECT_EQ(ToQDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+    EXPECT_EQ(ToQDateTime(Dt(1850, 3, 1, 6, 0)), QDateTime(QDate(1850, 3, 1), QTime(6, 0)));
     // A fraction a hair below a whole day rounds to the next midnight.
     EXPECT_EQ(ToQDateTime(10.0 - 1e-10), QDateTime(Epoch().addDays(10), QTime(0, 0)));
 }
