@@ -125,7 +125,7 @@ TEST_F(Resources, LookupsOutsideTheListRaiseTheIndexError)
 
 TEST_F(Resources, IdIndexFollowsIdChangesAndDeletions)
 {
-    ITMResource* ann = Person("Ann");
+    Person("Ann");
     ITMResource* bob = Person("Bob");
     ITMResource* cy = Person("Cy");
     const QString old = bob->GetIdText();
@@ -142,7 +142,10 @@ TEST_F(Resources, IdIndexFollowsIdChangesAndDeletions)
     resources.Delete(bob);
     EXPECT_EQ(resources.FindById(id), cy);
     EXPECT_EQ(resources.IndexOf(cy), 0);
-    EXPECT_EQ(resources.IndexOf(ann), -1);
+    TTMResourceManager other(nullptr);
+    ITMResource* twin = other.NewResource();
+    twin->SetIdText(id);
+    EXPECT_EQ(resources.IndexOf(twin), -1);  // same id, yet not in this list
 }
 
 TEST_F(Resources, DeletingAnAssignedResourceDeletesItsAssignmentsLastFirst)
