@@ -1,0 +1,97 @@
+// A field condition of a filter: the common part of the four kinds (date, text,
+// number, set of values) — whether it takes part, whether it belongs to the
+// working filter for good, and how it gets a task's value.
+#pragma once
+
+#include "kernel/TMBase.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+class ITMFilterValueProvider;
+class ITMTask;
+class TTMArch;
+class TTMFilterItem;
+class TTMFilterManager;
+
+class TTMFilterItemField : public TTMBaseItem {
+public:
+    explicit TTMFilterItemField(TTMFilterItem* owner);
+
+    // The class name that the database stores before the condition's record.
+    virtual QString ClassName() const = 0;
+
+    virtual bool GetEnabled() const { return m_enabled; }
+    virtual void SetEnabled(bool enabled);
+    bool GetFixed() const { return m_fixed; }
+    void SetFixed(bool fixed);
+
+    // An empty condition accepts every task and is not evaluated.
+    virtual bool IsEmpty() const = 0;
+    virtual void Clear() = 0;
+    TTMFilterItem* GetItem() const { return m_owner; }
+
+    // Same name (ignoring letter case), same kind and same kind fields.
+    virtual bool IsEqual(const TTMFilterItemField& other) const;
+    // Copies Enabled, Fixed, Name and the kind's fields (not the id).
+    virtual void Assign(const TTMFilterItemField& other);
+    virtual void SaveToArchive(TTMArch& archive) const;
+    virtual void LoadFromArchive(TTMArch& archive);
+
+    virtual void BeginUpdate();
+    virtual void EndUpdate();
+
+    // Leaves accept alone when the condition is disabled or empty; otherwise
+    // stores its verdict on the task in it.
+    virtual void Accepts(const ITMTask& task, bool& accept) const;
+    virtual void MatchValue(const ITMTask& task, bool& accept) const;
+    // The verdict on one value of the tested field (a null QVariant: no value).
+    virtual bool AcceptsValue(const QVariant& value) const = 0;
+    // The task's value of the field this condition tests; null when the task
+    // has none, the name is no field or no value provider is installed.
+    virtual QVariant GetValue(const ITMTask& task) const;
+
+    // The manager of the filter holding this condition, or none.
+    TTMFilterManager* Manager() const;
+
+    // A condition of one of the four kinds by class name, or none.
+    static std::unique_ptr<TTMFilterItemField> Create(const QString& className, TTMFilterItem* owner);
+
+protected:
+    static bool IsNoValue(const QVariant& value) { return !value.isValid() || value.isNull(); }
+
+private:
+    friend class TTMFilterItem;
+    void SetOwner(TTMFilterItem* owner) { m_owner = owner; }
+    int FieldCode(const ITMFilterValueProvider& provider) const;
+
+    TTMFilterItem* m_owner;  // not owned; the filter owns its conditions
+    bool m_enabled = true;
+    bool m_fixed = false;
+
+    // The provider's code for the name, resolved again only when the name or
+    // the provider changes: matching thousands of tasks compares no names.
+    mutable const ITMFilterValueProvider* m_codeProvider = nullptr;
+    mutable QString m_codeName;
+    mutable int m_code = -1;
+};
+
+// Pairs BeginUpdate and EndUpdate of a condition, filter or manager, also when
+// the work between them throws.
+template <class T>
+class TFilterUpdateScope {
+public:
+    explicit TFilterUpdateScope(T* target)
+        : m_target(target)
+    {
+        m_target->BeginUpdate();
+    }
+    ~TFilterUpdateScope() { m_target->EndUpdate(); }
+    TFilterUpdateScope(const TFilterUpdateScope&) = delete;
+    TFilterUpdateScope& operator=(const TFilterUpdateScope&) = delete;
+
+private:
+    T* m_target;
+};
