@@ -3,6 +3,7 @@
 #include "kernel/Clock.h"
 #include "kernel/DateTexts.h"
 #include "kernel/FormatDuration.h"
+#include "kernel/KernelErrors.h"
 #include "kernel/TMTaskList.h"
 #include "kernel/TMTaskManager.h"
 #include "kernel/TextLines.h"
@@ -79,7 +80,13 @@ TDateTime TTMTask::GetDueDate() const
     const ITMRecurrenceRule* rule = m_rules->FindByKind(m_recurrenceKind);
     if (!rule)
         return m_storedDueDate;
-    return rule->NextOccurrence(rule->GetStartDate() - DateUtil::OneMinute);
+    try {
+        return rule->NextOccurrence(rule->GetStartDate() - DateUtil::OneMinute);
+    } catch (const EKernelError&) {
+        // Only a damaged rule (dates thousands of years apart) gets here; the
+        // views ask for due dates everywhere and must not fail on it.
+        return m_storedDueDate;
+    }
 }
 
 int TTMTask::GetDaysLeft() const

@@ -239,6 +239,14 @@ void TTMTaskManager::DeleteByCategory(const QString& categoryIdText)
 void TTMTaskManager::Clear()
 {
     TKernelBatch batch(GetKernel());
+    // The kernel clears the assignments first; should anything still link a
+    // task, drop the link rather than leave it pointing at a freed task.
+    ITMKernel* kernel = GetKernel();
+    ITMAssignmentManager* assignments = kernel ? kernel->AssignmentManager() : nullptr;
+    if (assignments && assignments->Count() > 0) {
+        for (int i = 0; i < Count(); ++i)
+            assignments->DeleteForTask(m_list.Get(i));
+    }
     m_list.Clear();
     ForEachListener([](ITaskEventListener* l) { l->TasksReset(); });
 }
@@ -314,8 +322,10 @@ void TTMTaskManager::RefreshAssignmentTexts(const std::function<void(ITMTask*)>&
     ITMAssignmentManager* assignments = kernel ? kernel->AssignmentManager() : nullptr;
     for (int i = 0; i < Count(); ++i) {
         ITMTask* task = m_list.Get(i);
-        if (assignments)
+        if (assignments) {
             task->StoreAssignedNamesText(assignments->AssignedNames(task));
+            task->StoreAssignedDepartmentsText(assignments->AssignedDepartments(task));
+        }
         if (callback)
             callback(task);
     }

@@ -1,4 +1,5 @@
 #include "kernel/Clock.h"
+#include "kernel/DateTexts.h"
 #include "kernel/FormatDuration.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskList.h"
