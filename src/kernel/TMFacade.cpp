@@ -147,6 +147,7 @@ void TTMFacade::BeginUpdate()
 void TTMFacade::EndUpdate()
 {
     if (--m_updateCount == 0) {
+        m_taskManager->CompactList();
         m_eventManager->EndUpdate();
         ForEachClient([](IKernelClient* c) { c->EndUpdate(); });
     }

@@ -1,6 +1,9 @@
-// The tasks in list order with an index from id to task. Positions are cached
-// in the tasks and refreshed lazily, so that asking a task's position after
-// bulk changes costs one pass, not one pass per task.
+// The tasks in list order with an index from id to task.
+//
+// Removing a task leaves a hole instead of shifting every later task, and a
+// counting tree maps list positions to slots while holes exist; Compact()
+// closes them in one pass. So deleting thousands of tasks one after another
+// (a category, a selection) costs a logarithm per task, not a pass over the list.
 #pragma once
 
 #include "kernel/TMTask.h"
@@ -20,8 +23,8 @@ public:
 
     // Constructs a task, appends it and enters its id in the index.
     TTMTask* AddNew();
-    int Count() const { return static_cast<int>(m_tasks.size()); }
-    TTMTask* Get(int index) const { return m_tasks[static_cast<size_t>(index)].get(); }
+    int Count() const { return m_live; }
+    TTMTask* Get(int index) const;
     // Either letter case; none when the text is not an id in the list.
     TTMTask* FindById(const QString& idText) const;
     TTMTask* FindById(const QUuid& id) const { return m_index.value(id, nullptr); }
@@ -33,14 +36,23 @@ public:
     // Takes the task at from out and inserts it at to.
     void MoveTask(int from, int to);
     void Clear();
+    // Closes the holes that removals left.
+    void Compact();
+    bool HasHoles() const { return m_holes > 0; }
 
     // Changes a task's id and keeps the index current.
     void ChangeId(TTMTask* task, const QString& idText);
 
 private:
-    void MarkStaleFrom(int index);
+    int SlotOf(int index) const;
+    int LiveBefore(int slot) const;
+    void BuildTree();
+    void TreeAdd(int slot, int delta);
 
-    std::vector<std::unique_ptr<TTMTask>> m_tasks;
+    std::vector<std::unique_ptr<TTMTask>> m_slots;  // null where a task was taken
     QHash<QUuid, TTMTask*> m_index;
-    mutable int m_staleFrom = 0;
+    // Counting (Fenwick) tree over the slots, 1 per live slot; kept only while holes exist.
+    std::vector<int> m_tree;
+    int m_live = 0;
+    int m_holes = 0;
 };

@@ -13,36 +13,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// Positions shift as tasks are removed one by one; this answers "how many of the
-// removed tasks stood before position p" in logarithmic time, so that a bulk
-// deletion can name each task's position at the moment it goes without a pass
-// over the list per task.
-class RemovedBefore {
-public:
-    explicit RemovedBefore(int size)
-        : m_tree(static_cast<size_t>(size) + 1, 0)
-    {
-    }
-    void Mark(int position)
-    {
-        for (size_t i = static_cast<size_t>(position) + 1; i < m_tree.size(); i += i & (~i + 1))
-            ++m_tree[i];
-    }
-    int CountBefore(int position) const
-    {
-        int sum = 0;
-        for (size_t i = static_cast<size_t>(position); i > 0; i -= i & (~i + 1))
-            sum += m_tree[i];
-        return sum;
-    }
-
-private:
-    std::vector<int> m_tree;
-};
-
-}  // namespace
 
 TTMTaskManager::TTMTaskManager(ITMKernel* kernel)
     : ITMTaskManager(kernel)
@@ -199,27 +169,10 @@ void TTMTaskManager::DeleteSelected(const QStringList& idTexts)
     if (!prompt || !prompt->Confirm(QStringLiteral("Do you want to delete all selected tasks?")))
         return;
     TKernelBatch batch(kernel);
-
-    // Positions before any deletion, then shifted by what has gone before each.
-    std::vector<std::pair<QUuid, int>> targets;
-    targets.reserve(static_cast<size_t>(idTexts.size()));
     for (const QString& id : idTexts) {
+        // A task listed twice, or deleted by a listener meanwhile, is not found.
         if (ITMTask* task = m_list.FindById(id))
-            targets.emplace_back(task->Id(), IndexOf(task));
-    }
-    RemovedBefore removed(Count());
-    for (const auto& [id, original] : targets) {
-        // Skip a task listed twice, or one a listener deleted meanwhile.
-        ITMTask* task = m_list.FindById(id);
-        if (!task)
-            continue;
-        const int position = original - removed.CountBefore(original);
-        if (position < 0 || position >= Count() || m_list.Get(position) != task) {
-            DeleteOne(IndexOf(task));  // a listener rearranged the list; look it up
-            continue;
-        }
-        DeleteOne(position);
-        removed.Mark(original);
+            DeleteOne(IndexOf(task));
     }
 }
 

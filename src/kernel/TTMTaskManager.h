@@ -42,6 +42,9 @@ public:
     // The position of a task in the list, or -1.
     int IndexOf(const ITMTask* task) const { return m_list.IndexOf(task); }
     bool IsDeleting() const { return m_deleting; }
+    // Closes the gaps that deletions left in the list (the kernel does it when a
+    // batch ends, before the views refresh).
+    void CompactList() { m_list.Compact(); }
 
 private:
     // The common step of every deletion: assignments, TaskDeleting, free, TaskDeleted.

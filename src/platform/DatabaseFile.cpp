@@ -2,6 +2,7 @@
 
 #include "kernel/KernelErrors.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -37,6 +38,18 @@ bool SameFile(int fd, const QString& path)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Files a save was writing when its program died. They can only be stale while
+// we hold the write lock: a program that is saving holds it too.
+void RemoveStaleSaves(const QString& path)
+{
+    const QFileInfo info(path);
+    QDir folder = info.absoluteDir();
+    const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
+    const QStringList names = folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names)
+        folder.remove(name);
+}
+
 void SyncFolderOf(const QString& path)
 {
     const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
@@ -70,6 +83,8 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const QString& path, Access acc
             return nullptr;
         }
         if (SameFile(fd, path)) {
+            if (access == Access::ReadWrite)
+                RemoveStaleSaves(path);
             *status = Status::Ok;
             return std::unique_ptr<DatabaseFile>(new DatabaseFile(path, access, fd));
         }

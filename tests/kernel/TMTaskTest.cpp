@@ -400,3 +400,48 @@ TEST(TextLines, JoinAndSplitLikeTheStoredNotes)
     EXPECT_EQ(TextLines::Split(QStringLiteral("a\r\n\r\n")), (QStringList{QStringLiteral("a"), QString()}));
     EXPECT_EQ(TextLines::Split(QString()), QStringList());
 }
+
+TEST(TaskList, PositionsStayRightThroughRandomRemovalsAppendsMovesAndCompaction)
+{
+    // A plain vector is the reference; the list must agree with it after every step.
+    TTMTaskList list;
+    std::vector<TTMTask*> expected;
+    std::vector<std::unique_ptr<TTMTask>> freed;
+    unsigned seed = 12345;
+    auto next = [&](unsigned bound) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % bound;
+    };
+    for (int i = 0; i < 300; ++i)
+        expected.push_back(list.AddNew());
+    for (int step = 0; step < 2000; ++step) {
+        const unsigned op = next(10);
+        if (op < 5 && !expected.empty()) {
+            const int at = static_cast<int>(next(static_cast<unsigned>(expected.size())));
+            freed.push_back(list.Take(at));
+            ASSERT_EQ(freed.back().get(), expected[static_cast<size_t>(at)]);
+            expected.erase(expected.begin() + at);
+        } else if (op < 8) {
+            expected.push_back(list.AddNew());
+        } else if (op == 8 && expected.size() > 1) {
+            const int a = static_cast<int>(next(static_cast<unsigned>(expected.size())));
+            const int b = static_cast<int>(next(static_cast<unsigned>(expected.size())));
+            list.MoveTask(a, b);
+            TTMTask* moved = expected[static_cast<size_t>(a)];
+            expected.erase(expected.begin() + a);
+            expected.insert(expected.begin() + b, moved);
+        } else {
+            list.Compact();
+        }
+        ASSERT_EQ(list.Count(), static_cast<int>(expected.size()));
+        const int probe = expected.empty() ? 0 : static_cast<int>(next(static_cast<unsigned>(expected.size())));
+        if (!expected.empty()) {
+            ASSERT_EQ(list.Get(probe), expected[static_cast<size_t>(probe)]) << "step " << step;
+            ASSERT_EQ(list.IndexOf(expected[static_cast<size_t>(probe)]), probe) << "step " << step;
+            ASSERT_EQ(list.FindById(expected[static_cast<size_t>(probe)]->Id()), expected[static_cast<size_t>(probe)]);
+        }
+    }
+    for (size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(list.Get(static_cast<int>(i)), expected[i]);
+    EXPECT_EQ(list.IndexOf(freed.front().get()), -1);
+}
