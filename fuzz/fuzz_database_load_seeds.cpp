@@ -7,6 +7,7 @@
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
 #include "kernel/TMFacade.h"
+#include "kernel/TTMTaskManager.h"
 #include "persistence/ColumnsLayoutStore.h"
 #include "scheduling/TMRecurrenceRuleList.h"
 

@@ -5,6 +5,7 @@
 
 #include "kernel/KernelErrors.h"
 #include "persistence/Arch.h"
+#include "support/ArchiveBytes.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -15,22 +16,13 @@
 
 using namespace filter_testing;
 using testing_support::Dt;
+using testing_support::Written;
 
 namespace {
 
 const QString kId1 = QStringLiteral("{11111111-1111-1111-1111-111111111111}");
 const QString kId2 = QStringLiteral("{22222222-2222-2222-2222-222222222222}");
 const QString kId3 = QStringLiteral("{33333333-3333-3333-3333-333333333333}");
-
-QByteArray Written(const std::function<void(TTMArch&)>& write)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    TTMArch arch(&buffer);
-    arch.SetMode(TTMArch::Writing);
-    write(arch);
-    return buffer.data();
-}
 
 QByteArray Saved(const TTMFilterManager& manager)
 {
@@ -41,13 +33,9 @@ QByteArray Saved(const TTMFilterManager& manager)
 // how many bytes were left over.
 qint64 Load(TTMFilterManager& manager, const QByteArray& bytes, qint32 version = 21)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    TTMArch arch(&buffer);
-    arch.SetVersion(version);
-    manager.LoadFromArchive(arch);
-    return buffer.size() - buffer.pos();
+    testing_support::ArchiveReader reader(bytes, version);
+    manager.LoadFromArchive(reader.arch);
+    return reader.Left();
 }
 
 // A manager record holding only a working filter with one condition whose

@@ -1,5 +1,6 @@
 #include "kernel/KernelErrors.h"
 #include "persistence/Arch.h"
+#include "support/ArchiveBytes.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -10,31 +11,10 @@
 
 using testing_support::Hex;
 using testing_support::ToHex;
+using testing_support::Written;
+using Reader = testing_support::ArchiveReader;
 
 namespace {
-
-QByteArray Written(const std::function<void(TTMArch&)>& write)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    TTMArch arch(&buffer);
-    arch.SetMode(TTMArch::Writing);
-    write(arch);
-    return buffer.data();
-}
-
-struct Reader {
-    explicit Reader(const QByteArray& bytes)
-        : data(bytes)
-        , buffer(&data)
-        , arch(&buffer)
-    {
-        buffer.open(QIODevice::ReadOnly);
-    }
-    QByteArray data;
-    QBuffer buffer;
-    TTMArch arch;
-};
 
 // A device that accepts a fixed number of bytes and then refuses, like a full disk.
 class FullDisk : public QIODevice {

@@ -4,6 +4,7 @@
 #include "persistence/Arch.h"
 #include "scheduling/TMRecurrenceRuleList.h"
 #include "scheduling/TMRecurrenceRules.h"
+#include "support/ArchiveBytes.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -19,32 +20,10 @@ using testing_support::DefaultNow;
 using testing_support::Dt;
 using testing_support::Hex;
 using testing_support::ToHex;
+using testing_support::Written;
+using Reader = testing_support::ArchiveReader;
 
 namespace {
-
-QByteArray Written(const std::function<void(TTMArch&)>& write)
-{
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    TTMArch arch(&buffer);
-    arch.SetMode(TTMArch::Writing);
-    write(arch);
-    return buffer.data();
-}
-
-struct Reader {
-    explicit Reader(const QByteArray& bytes)
-        : data(bytes)
-        , buffer(&data)
-        , arch(&buffer)
-    {
-        buffer.open(QIODevice::ReadOnly);
-    }
-    bool AtEnd() const { return buffer.atEnd(); }
-    QByteArray data;
-    QBuffer buffer;
-    TTMArch arch;
-};
 
 std::unique_ptr<ITMRecurrenceRule> NewRule(quint8 kind)
 {
