@@ -1,0 +1,111 @@
+#include "cli/CliRunner.h"
+
+#include "cli/CliError.h"
+#include "cli/Command.h"
+#include "cli/Output.h"
+#include "kernel/Clock.h"
+#include "kernel/KernelErrors.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <cstdio>
+#include <new>
+
+namespace {
+
+void PrintError(const QString& text)
+{
+    const QByteArray bytes = (text + QLatin1Char('\n')).toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
+
+QString UsageLine(const TCommandSpec& command)
+{
+    return QStringLiteral("Usage: tarvo %1 %2").arg(command.Name, command.Usage);
+}
+
+QString GeneralHelp()
+{
+    QString text = QStringLiteral("Usage: tarvo COMMAND FILE [ARGUMENTS] [OPTIONS]\n\nCommands:\n");
+    for (const TCommandSpec& command : AllCommands())
+        text += QStringLiteral("  %1 %2\n      %3\n").arg(command.Name, command.Usage, command.Summary);
+    text += QStringLiteral(
+        "\nA protected database takes its password from --password-file FILE or --password-stdin.\n"
+        "TARVO_NOW=\"yyyy-mm-dd hh:mm:ss\" fixes the current time (local time).\n"
+        "Exit codes: 0 success, 1 usage error, 2 the file cannot be opened, read or written or is\n"
+        "locked by another program, 3 wrong or missing password.\n"
+        "\"tarvo COMMAND --help\" shows the usage of one command.\n");
+    return text;
+}
+
+// TARVO_NOW sets the clock for reproducible runs; without it the clock runs.
+void SetClockFromEnvironment()
+{
+    if (!qEnvironmentVariableIsSet("TARVO_NOW"))
+        return;
+    const QString text = qEnvironmentVariable("TARVO_NOW").trimmed();
+    const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QDate date = parts.size() == 2 ? QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd")) : QDate();
+    const QTime time = parts.size() == 2 ? QTime::fromString(parts.at(1), QStringLiteral("HH:mm:ss")) : QTime();
+    if (!date.isValid() || !time.isValid())
+        throw ECliError(ExitCode::Usage, QStringLiteral("TARVO_NOW must be \"yyyy-mm-dd hh:mm:ss\", not \"%1\".")
+                                             .arg(qEnvironmentVariable("TARVO_NOW")));
+    Clock::Set(DateUtil::FromDateAndTime(date, time));
+}
+
+bool WantsHelp(const QStringList& args)
+{
+    return args.contains(QStringLiteral("--help"));
+}
+
+int RunCommand(const TCommandSpec& command, const QStringList& args)
+{
+    TOutput out;
+    try {
+        if (WantsHelp(args)) {
+            out << UsageLine(command) << '\n' << command.Summary << '\n';
+            return ExitCode::Ok;
+        }
+        SetClockFromEnvironment();
+        TInvocation invocation(command, args, out);
+        return command.Run(invocation);
+    } catch (const ECliError& error) {
+        out.Flush();
+        PrintError(QStringLiteral("tarvo %1: %2").arg(command.Name, error.Message()));
+        if (error.ShowUsage())
+            PrintError(UsageLine(command));
+        return error.Code();
+    } catch (const EKernelError& error) {
+        out.Flush();
+        PrintError(QStringLiteral("tarvo %1: %2").arg(command.Name, QString::fromStdString(error.what())));
+        return ExitCode::File;
+    } catch (const std::bad_alloc&) {
+        out.Flush();
+        PrintError(QStringLiteral("tarvo %1: out of memory").arg(command.Name));
+        return ExitCode::File;
+    }
+}
+
+}  // namespace
+
+int RunCli(const QStringList& args)
+{
+    if (args.isEmpty()) {
+        PrintError(GeneralHelp());
+        return ExitCode::Usage;
+    }
+    const QString name = args.first();
+    if (name == QLatin1String("--help") || name == QLatin1String("help")) {
+        TOutput out;
+        out << GeneralHelp();
+        return ExitCode::Ok;
+    }
+    const TCommandSpec* command = FindCommand(name);
+    if (!command) {
+        PrintError(QStringLiteral("tarvo: unknown command '%1'.\n").arg(name) + GeneralHelp());
+        return ExitCode::Usage;
+    }
+    return RunCommand(*command, args.mid(1));
+}

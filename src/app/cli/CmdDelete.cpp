@@ -1,0 +1,39 @@
+// tarvo delete FILE ID...: deletes tasks (with their assignments). Every id is
+// checked first, so a mistyped one deletes nothing.
+#include "cli/Commands.h"
+#include "cli/Session.h"
+#include "cli/TaskArgs.h"
+#include "kernel/TMTask.h"
+#include "kernel/TTMTaskManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+int RunDelete(TInvocation& invocation)
+{
+    TSession session(invocation, TSession::Access::Write);
+    TTMFacade& kernel = session.Kernel();
+    std::vector<ITMTask*> tasks;
+    for (const QString& id : invocation.Args().Positional().mid(1)) {
+        ITMTask* task = TaskArgs::Task(kernel, id);
+        if (std::find(tasks.begin(), tasks.end(), task) == tasks.end())
+            tasks.push_back(task);
+    }
+    {
+        TKernelBatch batch(&kernel);
+        for (ITMTask* task : tasks)
+            kernel.Tasks()->DeleteAt(kernel.Tasks()->IndexOf(task), false);
+    }
+    session.Save();
+    return 0;
+}
+
+}  // namespace
+
+TCommandSpec DeleteCommand()
+{
+    return {QStringLiteral("delete"), QStringLiteral("FILE ID..."), QStringLiteral("Delete tasks."),
+            WithPasswordOptions({}), 2, -1, &RunDelete};
+}

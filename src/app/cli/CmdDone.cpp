@@ -1,0 +1,34 @@
+// tarvo done FILE ID: marks a task done; a repeating task records the finished
+// occurrence as a done task of its own and moves on to its next due date.
+#include "cli/Commands.h"
+#include "cli/Session.h"
+#include "cli/TaskArgs.h"
+#include "kernel/TMTask.h"
+#include "kernel/TTMTaskManager.h"
+
+namespace {
+
+int RunDone(TInvocation& invocation)
+{
+    TSession session(invocation, TSession::Access::Write);
+    TTMFacade& kernel = session.Kernel();
+    ITMTask* task = TaskArgs::Task(kernel, invocation.Args().Arg(1));
+    if (task->GetDone())
+        return 0;  // nothing to change, nothing to write
+    {
+        TKernelBatch batch(&kernel);
+        task->SetDone(true);
+        kernel.Tasks()->NotifyChanged(task);
+    }
+    session.Save();
+    return 0;
+}
+
+}  // namespace
+
+TCommandSpec DoneCommand()
+{
+    return {QStringLiteral("done"), QStringLiteral("FILE ID"),
+            QStringLiteral("Mark a task done (a repeating task completes its occurrence and moves on)."),
+            WithPasswordOptions({}), 2, 2, &RunDone};
+}

@@ -1,0 +1,26 @@
+// tarvo dump FILE: the whole database as one JSON document. The file is opened
+// for reading only, so it is never rewritten, not even when it is of an older
+// format that opening for writing would upgrade at once.
+#include "cli/Commands.h"
+#include "cli/DumpJson.h"
+#include "cli/JsonWriter.h"
+#include "cli/Session.h"
+
+namespace {
+
+int RunDump(TInvocation& invocation)
+{
+    TSession session(invocation, TSession::Access::Read);
+    TJsonWriter json(invocation.Out());
+    DumpJson::WriteDatabase(json, session.Kernel());
+    return 0;
+}
+
+}  // namespace
+
+TCommandSpec DumpCommand()
+{
+    return {QStringLiteral("dump"), QStringLiteral("FILE"),
+            QStringLiteral("The whole database as one JSON document (read only)."), WithPasswordOptions({}), 1, 1,
+            &RunDump};
+}

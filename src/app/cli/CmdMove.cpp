@@ -1,0 +1,39 @@
+// tarvo move FILE ID --category NAME: puts a task into another category (a new
+// top-level one when no category has that name).
+#include "cli/CliError.h"
+#include "cli/Commands.h"
+#include "cli/Session.h"
+#include "cli/TaskArgs.h"
+#include "kernel/ITMCategory.h"
+#include "kernel/TMTask.h"
+#include "kernel/TTMTaskManager.h"
+
+namespace {
+
+int RunMove(TInvocation& invocation)
+{
+    if (!invocation.Args().Has(QStringLiteral("category")))
+        throw UsageError(QStringLiteral("--category is required."));
+    const QString target = invocation.Args().Value(QStringLiteral("category"));
+    if (target.trimmed().isEmpty())
+        throw InputError(QStringLiteral("You must select 'Category'"));
+    TSession session(invocation, TSession::Access::Write);
+    TTMFacade& kernel = session.Kernel();
+    ITMTask* task = TaskArgs::Task(kernel, invocation.Args().Arg(1));
+    {
+        TKernelBatch batch(&kernel);
+        ITMCategory* category = TaskArgs::FindOrCreateCategory(kernel, target);
+        kernel.Tasks()->SetCategoryFor({task->GetIdText()}, category->GetIdText());
+    }
+    session.Save();
+    return 0;
+}
+
+}  // namespace
+
+TCommandSpec MoveCommand()
+{
+    return {QStringLiteral("move"), QStringLiteral("FILE ID --category NAME"),
+            QStringLiteral("Move a task into a category (made at the top level when none has that name)."),
+            WithPasswordOptions({{QStringLiteral("category")}}), 2, 2, &RunMove};
+}

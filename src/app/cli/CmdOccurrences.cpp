@@ -1,0 +1,68 @@
+// tarvo occurrences FILE ID [--count N]: the next due dates of a task under the
+// rule in force, the first being its due date, and the rule's description.
+#include "cli/CliError.h"
+#include "cli/Commands.h"
+#include "cli/Session.h"
+#include "cli/TaskArgs.h"
+#include "kernel/KernelErrors.h"
+#include "kernel/TMTask.h"
+#include "scheduling/TMRecurrenceRuleList.h"
+
+namespace {
+
+constexpr int kDefaultCount = 10;
+constexpr int kMaxCount = 100000;
+
+QString DateTimeText(TDateTime x)
+{
+    return DateUtil::ToQDateTime(x).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+int Count(const TCommandLine& args)
+{
+    if (!args.Has(QStringLiteral("count")))
+        return kDefaultCount;
+    bool ok = false;
+    const int count = args.Value(QStringLiteral("count")).toInt(&ok);
+    if (!ok || count < 1 || count > kMaxCount)
+        throw UsageError(QStringLiteral("--count takes a number from 1 to %1.").arg(kMaxCount));
+    return count;
+}
+
+int RunOccurrences(TInvocation& invocation)
+{
+    const int count = Count(invocation.Args());
+    TSession session(invocation, TSession::Access::Read);
+    const ITMTask* task = TaskArgs::Task(session.Kernel(), invocation.Args().Arg(1));
+    const ITMRecurrenceRule* rule = task->RecurrenceRules().FindByKind(task->GetRecurrenceKind());
+    TOutput& out = invocation.Out();
+    TDateTime occurrence = task->GetDueDate();
+    out << DateTimeText(occurrence) << '\n';
+    QString ending;
+    try {
+        for (int i = 1; rule && i < count; ++i) {
+            const TDateTime next = rule->NextOccurrence(occurrence);
+            // The series is over when the rule has nothing later to offer.
+            if (ITMRecurrenceRule::CompareMinutes(occurrence, next) <= 0)
+                break;
+            out << DateTimeText(next) << '\n';
+            occurrence = next;
+        }
+    } catch (const EKernelError&) {
+        ending = QStringLiteral("(the rule yields no dates beyond this one)\n");
+    }
+    out << ending << '\n';
+    QString description = rule ? rule->GetDescription() : QString();
+    description.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    out << description << '\n';
+    return 0;
+}
+
+}  // namespace
+
+TCommandSpec OccurrencesCommand()
+{
+    return {QStringLiteral("occurrences"), QStringLiteral("FILE ID [--count N]"),
+            QStringLiteral("The task's next N due dates (10 unless given) and the description of its rule."),
+            WithPasswordOptions({{QStringLiteral("count")}}), 2, 2, &RunOccurrences};
+}

@@ -1,0 +1,32 @@
+// tarvo upgrade FILE: rewrites a file of an older format as the current one.
+#include "cli/Commands.h"
+#include "cli/Session.h"
+#include "persistence/DatabaseSections.h"
+
+namespace {
+
+int RunUpgrade(TInvocation& invocation)
+{
+    TSession session(invocation, TSession::Access::Write);
+    const qint32 version = session.LoadedVersion();
+    TOutput& out = invocation.Out();
+    if (version == DatabaseSections::CurrentVersion) {
+        out << QStringLiteral("%1 already has format version %2.\n").arg(session.Path()).arg(version);
+        return 0;
+    }
+    session.Save();
+    const QString was = version < 0 ? QStringLiteral("an empty file") : QStringLiteral("format version %1").arg(version);
+    out << QStringLiteral("%1: %2 rewritten as format version %3.\n")
+               .arg(session.Path(), was)
+               .arg(DatabaseSections::CurrentVersion);
+    return 0;
+}
+
+}  // namespace
+
+TCommandSpec UpgradeCommand()
+{
+    return {QStringLiteral("upgrade"), QStringLiteral("FILE"),
+            QStringLiteral("Rewrite a file of an older format as the current format."), WithPasswordOptions({}), 1, 1,
+            &RunUpgrade};
+}

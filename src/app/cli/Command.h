@@ -1,0 +1,58 @@
+// One command of the tool (its name, usage, options and the function that runs
+// it) and what a running command is handed: its arguments, standard output and
+// the password the user supplied.
+#pragma once
+
+#include "cli/CommandLine.h"
+#include "cli/Output.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TInvocation;
+
+struct TCommandSpec {
+    QString Name;
+    QString Usage;    // the argument part of the usage line
+    QString Summary;  // one line for the command list
+    std::vector<TOptionSpec> Options;
+    int MinArgs = 1;  // positional arguments, the database file included
+    int MaxArgs = 1;  // -1: any number
+    std::function<int(TInvocation&)> Run;
+};
+
+// Every command, in the order the help lists them.
+const std::vector<TCommandSpec>& AllCommands();
+const TCommandSpec* FindCommand(const QString& name);
+
+// The options that name where the database password comes from; every command
+// that opens a database accepts them.
+std::vector<TOptionSpec> PasswordOptions();
+// The command's own options followed by the password options.
+std::vector<TOptionSpec> WithPasswordOptions(std::vector<TOptionSpec> options);
+
+class TInvocation {
+public:
+    TInvocation(const TCommandSpec& spec, const QStringList& args, TOutput& out);
+
+    const TCommandSpec& Spec() const { return m_spec; }
+    const TCommandLine& Args() const { return m_args; }
+    TOutput& Out() { return m_out; }
+    QString DatabasePath() const { return m_args.Arg(0); }
+
+    // The password of --password-file or --password-stdin (read once, its line
+    // break dropped, lower-cased as the password boxes of the windows do), or
+    // none when neither option was given.
+    std::optional<QString> Password();
+    // The next line of standard input without its line break; none at its end.
+    std::optional<QString> ReadInputLine();
+
+private:
+    const TCommandSpec& m_spec;
+    TCommandLine m_args;
+    TOutput& m_out;
+    std::optional<std::optional<QString>> m_password;  // read yet, and what
+};

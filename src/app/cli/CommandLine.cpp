@@ -1,0 +1,65 @@
+#include "cli/CommandLine.h"
+
+#include "cli/CliError.h"
+
+namespace {
+
+const TOptionSpec* FindOption(const std::vector<TOptionSpec>& options, const QString& name)
+{
+    for (const TOptionSpec& option : options) {
+        if (option.Name == name)
+            return &option;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TCommandLine::TCommandLine(const QStringList& args, const std::vector<TOptionSpec>& options, int minPositional,
+                           int maxPositional)
+{
+    bool optionsEnded = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        if (optionsEnded || !arg.startsWith(QLatin1String("--")) || arg == QLatin1String("-")) {
+            m_positional.append(arg);
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString name = arg.mid(2);
+        QString value;
+        bool inlineValue = false;
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        if (equals >= 0) {
+            value = name.mid(equals + 1);
+            name.truncate(equals);
+            inlineValue = true;
+        }
+        const TOptionSpec* spec = FindOption(options, name);
+        if (!spec)
+            throw UsageError(QStringLiteral("Unknown option --%1.").arg(name));
+        if (spec->TakesValue && !inlineValue) {
+            if (i + 1 >= args.size())
+                throw UsageError(QStringLiteral("The option --%1 needs a value.").arg(name));
+            value = args.at(++i);
+        } else if (!spec->TakesValue && inlineValue) {
+            throw UsageError(QStringLiteral("The option --%1 takes no value.").arg(name));
+        }
+        if (m_values.contains(name) && !spec->Repeatable)
+            throw UsageError(QStringLiteral("The option --%1 may be given only once.").arg(name));
+        m_values[name].append(value);
+    }
+    if (m_positional.size() < minPositional)
+        throw UsageError(QStringLiteral("Too few arguments."));
+    if (maxPositional >= 0 && m_positional.size() > maxPositional)
+        throw UsageError(QStringLiteral("Too many arguments."));
+}
+
+QString TCommandLine::Value(const QString& option) const
+{
+    const QStringList values = m_values.value(option);
+    return values.isEmpty() ? QString() : values.last();
+}

@@ -1,0 +1,107 @@
+#include "cli/TaskArgs.h"
+
+#include "cli/CliError.h"
+#include "kernel/ITMCategory.h"
+#include "kernel/TMFacade.h"
+#include "kernel/TMTask.h"
+#include "kernel/TTMTaskManager.h"
+
+#include <vector>
+
+namespace TaskArgs {
+
+namespace {
+
+// A code 0..5 given as its number or its text.
+quint8 Code(const QString& text, QString (*textOf)(quint8), const QString& option, const char* what)
+{
+    bool isNumber = false;
+    const int number = text.toInt(&isNumber);
+    if (isNumber && number >= 0 && number <= 5)
+        return static_cast<quint8>(number);
+    for (quint8 code = 0; code <= 5; ++code) {
+        if (text.compare(textOf(code), Qt::CaseInsensitive) == 0)
+            return code;
+    }
+    QStringList names;
+    for (quint8 code = 0; code <= 5; ++code)
+        names.append(textOf(code));
+    throw UsageError(QStringLiteral("--%1: unknown %2 '%3'; use one of %4 or 0 to 5.")
+                         .arg(option, QLatin1String(what), text, names.join(QStringLiteral(", "))));
+}
+
+}  // namespace
+
+quint8 Priority(const QString& text, const QString& option)
+{
+    return Code(text.trimmed(), &PriorityText, option, "priority");
+}
+
+quint8 Status(const QString& text, const QString& option)
+{
+    return Code(text.trimmed(), &StatusText, option, "status");
+}
+
+TDateTime DateTime(const QString& text, const QString& option)
+{
+    // Date and time of day as written, without any time-zone arithmetic: the
+    // stored day counts are wall-clock times too.
+    const QStringList parts = text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QDate date = parts.isEmpty() ? QDate() : QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd"));
+    const QTime time = parts.size() == 2 ? QTime::fromString(parts.at(1), QStringLiteral("HH:mm")) : QTime(0, 0);
+    if (!date.isValid() || !time.isValid() || parts.size() > 2)
+        throw UsageError(QStringLiteral("--%1: '%2' is not a date as yyyy-mm-dd hh:mm.").arg(option, text));
+    return DateUtil::FromDateAndTime(date, time);
+}
+
+ITMTask* Task(TTMFacade& kernel, const QString& idText)
+{
+    QString braced = idText.trimmed();
+    if (!braced.startsWith(QLatin1Char('{')))
+        braced = QLatin1Char('{') + braced + QLatin1Char('}');
+    ITMTask* task = kernel.Tasks()->FindById(braced);
+    if (!task)
+        throw InputError(QStringLiteral("No task has the id '%1'.").arg(idText));
+    return task;
+}
+
+ITMCategory* FindCategory(TTMFacade& kernel, const QString& nameOrId)
+{
+    if (ITMCategory* byId = kernel.CategoryManager()->FindById(nameOrId.trimmed()))
+        return byId;
+    // Depth first in the order of the tree, as the user sees it.
+    std::vector<ITMCategory*> pending{kernel.CategoryManager()->Root()};
+    while (!pending.empty()) {
+        ITMCategory* current = pending.back();
+        pending.pop_back();
+        if (!current->IsRoot() && current->GetName() == nameOrId)
+            return current;
+        for (int i = current->ChildCount() - 1; i >= 0; --i)
+            pending.push_back(current->Child(i));
+    }
+    return nullptr;
+}
+
+ITMCategory* FindOrCreateCategory(TTMFacade& kernel, const QString& nameOrId)
+{
+    if (ITMCategory* found = FindCategory(kernel, nameOrId))
+        return found;
+    if (nameOrId.trimmed().isEmpty())
+        throw UsageError(QStringLiteral("--category: the category name is empty."));
+    ITMCategory* category = kernel.CategoryManager()->Root()->AddChild();
+    category->SetName(nameOrId);
+    kernel.CategoryManager()->NotifyAdded(category);
+    return category;
+}
+
+QString CellText(const QString& text)
+{
+    QString cell = text;
+    for (QChar& c : cell) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    }
+    return cell;
+}
+
+}  // namespace TaskArgs
