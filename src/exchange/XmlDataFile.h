@@ -1,0 +1,25 @@
+// The XML data file (".tvxml"): the whole database — categories, tasks, resources
+// and assignments with their ids — for other programs. Written only, never read back.
+#pragma once
+
+#include <QString>
+
+class QIODevice;
+class TTMFacade;
+
+namespace XmlDataFile {
+
+// Writes the document to a device open for writing. Raises EWriteError when the
+// device is not writable or does not take every byte.
+void Export(const TTMFacade& kernel, QIODevice* device);
+
+// Writes the document to a file. The file is replaced only once the whole
+// document is written; a failure leaves any previous file as it was and raises
+// EWriteError naming the file.
+void ExportToFile(const TTMFacade& kernel, const QString& fileName);
+
+// The text as XML 1.0 can hold it: characters the format forbids (most control
+// characters, unpaired surrogates, U+FFFE and U+FFFF) become U+FFFD.
+QString XmlSafe(const QString& text);
+
+}  // namespace XmlDataFile
