@@ -15,8 +15,7 @@
 
 #include <QCoreApplication>
 
-#include <fstream>
-#include <string>
+#include <malloc.h>
 
 namespace {
 
@@ -116,16 +115,10 @@ void BM_LoadDatabase(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-// Resident memory of a loaded database, from /proc (kB).
-long ResidentKilobytes()
+// Bytes the allocator has handed out and not yet taken back.
+double AllocatedBytes()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    }
-    return 0;
+    return static_cast<double>(mallinfo2().uordblks) + static_cast<double>(mallinfo2().hblkhd);
 }
 
 void BM_MemoryOfALoadedDatabase(benchmark::State& state)
@@ -136,11 +129,12 @@ void BM_MemoryOfALoadedDatabase(benchmark::State& state)
     source.reset();
     double megabytes = 0;
     for (auto _ : state) {
-        const long before = ResidentKilobytes();
+        const double before = AllocatedBytes();
         auto kernel = std::make_unique<TTMFacade>();
         kernel->SetStream(std::make_unique<TMemoryDatabaseStream>(bytes));
         kernel->Load(false);
-        megabytes = (ResidentKilobytes() - before) / 1024.0;
+        // The stream keeps a copy of the file's bytes; count only the kernel.
+        megabytes = (AllocatedBytes() - before - bytes.size()) / (1024.0 * 1024.0);
         benchmark::DoNotOptimize(kernel.get());
     }
     state.counters["MiB"] = megabytes;

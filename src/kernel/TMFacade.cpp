@@ -218,6 +218,7 @@ bool TTMFacade::Load(bool upgrade)
             TKernelBatch batch(this);
             TTMArch archive(device);
             archive.SetMode(TTMArch::Reading);
+            archive.SetBuffered(true);
             DatabaseSections::ReadDatabase(archive, *this);
             m_loadedVersion = archive.Version();
             m_loadedEdition = archive.EditionCode();
@@ -280,7 +281,9 @@ void TTMFacade::WriteDatabase()
     try {
         TTMArch archive(m_stream->BeginWrite());
         archive.SetMode(TTMArch::Writing);
+        archive.SetBuffered(true);
         DatabaseSections::WriteDatabase(archive, *this);
+        archive.Flush();
         m_stream->CommitWrite();
     } catch (...) {
         m_stream->AbortWrite();

@@ -20,7 +20,55 @@ TArch::TArch(QIODevice* stream)
 {
 }
 
+void TArch::SetBuffered(bool on)
+{
+    m_buffered = on;
+}
+
+void TArch::Flush()
+{
+    if (m_out.isEmpty())
+        return;
+    const QByteArray out = std::move(m_out);
+    m_out.clear();
+    WriteDevice(out.constData(), out.size());
+}
+
+bool TArch::Refill()
+{
+    m_in.resize(kChunk);
+    m_inPos = 0;
+    qint64 got = m_stream->read(m_in.data(), kChunk);
+    if (got == 0 && m_stream->isSequential() && m_stream->waitForReadyRead(30000))
+        got = m_stream->read(m_in.data(), kChunk);
+    m_in.resize(got > 0 ? got : 0);
+    return got > 0;
+}
+
 void TArch::ReadExact(char* buffer, qint64 count)
+{
+    if (!m_buffered) {
+        ReadDevice(buffer, count);
+        return;
+    }
+    while (count > 0) {
+        const qint64 available = m_in.size() - m_inPos;
+        if (available > 0) {
+            const qint64 n = std::min(available, count);
+            std::memcpy(buffer, m_in.constData() + m_inPos, static_cast<size_t>(n));
+            m_inPos += n;
+            buffer += n;
+            count -= n;
+        } else if (count >= kChunk) {
+            ReadDevice(buffer, count);  // a large piece goes straight through
+            return;
+        } else if (!Refill()) {
+            throw EReadError("unexpected end of data");
+        }
+    }
+}
+
+void TArch::ReadDevice(char* buffer, qint64 count)
 {
     qint64 done = 0;
     while (done < count) {
@@ -36,6 +84,17 @@ void TArch::ReadExact(char* buffer, qint64 count)
 
 void TArch::WriteExact(const char* buffer, qint64 count)
 {
+    if (!m_buffered) {
+        WriteDevice(buffer, count);
+        return;
+    }
+    m_out.append(buffer, count);
+    if (m_out.size() >= kChunk)
+        Flush();
+}
+
+void TArch::WriteDevice(const char* buffer, qint64 count)
+{
     qint64 done = 0;
     while (done < count) {
         const qint64 put = m_stream->write(buffer + done, count - done);
@@ -49,7 +108,8 @@ QByteArray TArch::ReadBytes(qint64 count)
 {
     QByteArray bytes;
     if (!m_stream->isSequential()) {
-        if (count > m_stream->size() - m_stream->pos())
+        const qint64 readAhead = m_buffered ? m_in.size() - m_inPos : 0;
+        if (count > readAhead + m_stream->size() - m_stream->pos())
             throw EReadError("length beyond the end of data");
         bytes.resize(count);
         ReadExact(bytes.data(), count);

@@ -19,6 +19,13 @@ public:
 
     QIODevice* Stream() const { return m_stream; }
 
+    // Whole databases are read ahead and written in large pieces: one device
+    // call per primitive costs more than the rest of loading. While buffered,
+    // the device's position runs ahead of what was read, and what was written
+    // reaches the device only with Flush() (which raises EWriteError on failure).
+    void SetBuffered(bool on);
+    void Flush();
+
     qint32 ReadInt32();
     bool ReadBool();
     double ReadDouble();
@@ -37,7 +44,15 @@ protected:
     QByteArray ReadBytes(qint64 count);
 
 private:
+    void ReadDevice(char* buffer, qint64 count);
+    void WriteDevice(const char* buffer, qint64 count);
+    bool Refill();
+
     QIODevice* m_stream;  // not owned
+    bool m_buffered = false;
+    QByteArray m_in;  // read ahead, from m_inPos on not yet consumed
+    qsizetype m_inPos = 0;
+    QByteArray m_out;  // written, not yet on the device
 };
 
 // Adds the state of the database format: direction, the version and the edition

@@ -84,3 +84,12 @@ TEST(DateTexts, LocaleFormsWithMidnightLeftOut)
     EXPECT_EQ(DateTexts::ShortDateHourMinute(Dt(2024, 3, 5, 9, 5)), QStringLiteral("3/5/24 09:05"));
     EXPECT_FALSE(DateTexts::LongTimeFormat().contains(QLatin1Char('t')));
 }
+
+TEST(Clock, TheSystemClockIsLocalTime)
+{
+    Clock::Release();
+    const TDateTime ours = Clock::Now();
+    const TDateTime qt = DateUtil::FromQDateTime(QDateTime::currentDateTime());
+    Clock::Set(testing_support::DefaultNow());
+    EXPECT_NEAR(ours, qt, 2.0 / 86400);  // within two seconds
+}

@@ -136,3 +136,50 @@ TEST(ArchivePrimitives, SettingTheModeForgetsTheVersion)
     EXPECT_EQ(arch.GetMode(), TTMArch::Writing);
     EXPECT_EQ(arch.Version(), -1);
 }
+
+TEST(ArchivePrimitives, BufferedReadingAndWritingGiveTheSameBytes)
+{
+    // Strings on both sides of the read-ahead size, and many small primitives.
+    const QString big(70000, QLatin1Char('x'));
+    auto writeAll = [&](TTMArch& a) {
+        for (int i = 0; i < 5000; ++i)
+            a.WriteInt32(i);
+        a.WriteString(big);
+        a.WriteDouble(2.5);
+        a.WriteString(QStringLiteral("tail"));
+    };
+    const QByteArray plain = Written(writeAll);
+
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    TTMArch writer(&out);
+    writer.SetBuffered(true);
+    writeAll(writer);
+    writer.Flush();
+    EXPECT_EQ(out.data(), plain);
+
+    Reader r(plain);
+    r.arch.SetBuffered(true);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(r.arch.ReadInt32(), i);
+    EXPECT_EQ(r.arch.ReadString(), big);
+    EXPECT_EQ(r.arch.ReadDouble(), 2.5);
+    EXPECT_EQ(r.arch.ReadString(), QStringLiteral("tail"));
+    EXPECT_THROW(r.arch.ReadByte(), EReadError);
+
+    // A length beyond the data is still refused before anything is allocated.
+    Reader cut(plain.left(20000 + 4 + 100));
+    cut.arch.SetBuffered(true);
+    for (int i = 0; i < 5000; ++i)
+        cut.arch.ReadInt32();
+    EXPECT_THROW(cut.arch.ReadString(), EReadError);
+}
+
+TEST(ArchivePrimitives, BufferedWritesThatTheDiskRefusesFailOnFlush)
+{
+    FullDisk disk(100);
+    TTMArch arch(&disk);
+    arch.SetBuffered(true);
+    arch.WriteString(QString(200, QLatin1Char('y')));  // held back
+    EXPECT_THROW(arch.Flush(), EWriteError);
+}
