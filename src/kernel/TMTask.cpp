@@ -44,7 +44,7 @@ QString StatusText(quint8 code)
     return code <= 5 ? QString::fromLatin1(kStatusTexts[code]) : QString();
 }
 
-TTMTask::TTMTask()
+TTMTask::TTMTask(bool defaultRules)
     : m_rules(std::make_unique<TTMRecurrenceRuleList>())
 {
     const TDateTime now = Clock::Now();
@@ -54,6 +54,8 @@ TTMTask::TTMTask()
     m_storedDueDate = today;
     m_dateCreated = m_dateOpened = m_dateCompleted = m_dateModified = now;
     m_reminderOccurrence = now;
+    if (!defaultRules)
+        return;
     m_rules->CreateDefaults();
     m_rules->FindByKind(5)->SetStartDate(now);
 }

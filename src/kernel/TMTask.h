@@ -139,7 +139,8 @@ public:
 
 class TTMTask : public ITMTask {
 public:
-    TTMTask();
+    // Without default rules only for a reader that fills the rule list at once.
+    explicit TTMTask(bool defaultRules = true);
     ~TTMTask() override;
 
     void SetIdText(const QString& text) override;

@@ -11,9 +11,9 @@ inline size_t LowBit(size_t i)
 
 TTMTaskList::~TTMTaskList() = default;
 
-TTMTask* TTMTaskList::AddNew()
+TTMTask* TTMTaskList::AddNew(bool defaultRules)
 {
-    auto task = std::make_unique<TTMTask>();
+    auto task = std::make_unique<TTMTask>(defaultRules);
     TTMTask* raw = task.get();
     raw->AttachToList(this);
     raw->m_listPosition = static_cast<int>(m_slots.size());

@@ -22,7 +22,7 @@ public:
     TTMTaskList& operator=(const TTMTaskList&) = delete;
 
     // Constructs a task, appends it and enters its id in the index.
-    TTMTask* AddNew();
+    TTMTask* AddNew(bool defaultRules = true);
     int Count() const { return m_live; }
     TTMTask* Get(int index) const;
     // Either letter case; none when the text is not an id in the list.

@@ -50,6 +50,13 @@ ITMTask* TTMTaskManager::NewTask()
     return task;
 }
 
+ITMTask* TTMTaskManager::NewTaskForReading()
+{
+    TTMTask* task = m_list.AddNew(false);
+    task->AttachToManager(this);
+    return task;
+}
+
 void TTMTaskManager::NotifyAdded(ITMTask* task)
 {
     const int index = Count() - 1;

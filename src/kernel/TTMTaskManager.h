@@ -39,6 +39,10 @@ public:
     void NotifyAdded(ITMTask* task) override;
     void CopyAssignments(const ITMTask& from, ITMTask& to) override;
 
+    // A new task whose rule list is empty, for a reader that reads the rules
+    // of the record right away (creating six default rules to throw them away
+    // is most of the cost of loading a large database).
+    ITMTask* NewTaskForReading();
     // The position of a task in the list, or -1.
     int IndexOf(const ITMTask* task) const { return m_list.IndexOf(task); }
     bool IsDeleting() const { return m_deleting; }

@@ -166,6 +166,12 @@ QString TArch::ReadString()
         throw EReadError("negative string length");
     if (length == 0)
         return QString();
+    // Straight from the read-ahead when the whole text is there: no copy.
+    if (m_buffered && length <= m_in.size() - m_inPos) {
+        const QByteArrayView bytes(m_in.constData() + m_inPos, length);
+        m_inPos += length;
+        return TextCodec::Decode(bytes);
+    }
     return TextCodec::Decode(ReadBytes(length));
 }
 

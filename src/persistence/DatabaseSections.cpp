@@ -308,9 +308,8 @@ void ReadTask(TTMArch& archive, ITMTask& task, TaskRecordUse use,
     const TDateTime modified = archive.ReadDouble();
     task.SetURL(archive.ReadString());
     if (version >= 12) {
-        TTMRecurrenceRuleList rules;
-        rules.LoadFromArchive(archive);
-        task.SetRecurrenceRules(rules);
+        // The stored rules replace the task's own; read them in place.
+        task.RecurrenceRules().LoadFromArchive(archive);
         task.SetRecurrenceKind(ReadRuleKind(archive));
         task.SetLastRecurrenceKind(ReadRuleKind(archive));
     }
@@ -355,8 +354,9 @@ void ReadTaskList(TTMArch& archive, TTMTaskManager& tasks, TaskRecordUse use,
                   const std::function<ITMCategory*(const QString&)>& categoryById)
 {
     const qint32 count = archive.ReadInt32();
+    const bool recordsHoldRules = archive.Version() >= 12;
     for (qint32 i = 0; i < count; ++i)
-        ReadTask(archive, *tasks.NewTask(), use, categoryById);
+        ReadTask(archive, recordsHoldRules ? *tasks.NewTaskForReading() : *tasks.NewTask(), use, categoryById);
 }
 
 void ReadDatabase(TTMArch& archive, TTMFacade& kernel)

@@ -27,7 +27,7 @@ int ByteOf(char16_t c)
     return -1;
 }
 
-bool HasNonAscii(const QByteArray& bytes)
+bool HasNonAscii(QByteArrayView bytes)
 {
     for (char b : bytes) {
         if (static_cast<unsigned char>(b) >= 0x80)
@@ -49,30 +49,28 @@ bool FitsCp1252(const QString& text)
 
 QByteArray EncodeCp1252(const QString& text)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* p = out.data();
     for (QChar c : text) {
         const int b = ByteOf(c.unicode());
-        out.append(b < 0 ? '?' : static_cast<char>(b));
+        *p++ = b < 0 ? '?' : static_cast<char>(b);
     }
     return out;
 }
 
-QString DecodeCp1252(const QByteArray& bytes)
+QString DecodeCp1252(QByteArrayView bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (char b : bytes) {
-        const auto u = static_cast<unsigned char>(b);
-        if (u >= 0x80 && u < 0xA0)
-            out.append(QChar(kHighTable[u - 0x80]));
-        else
-            out.append(QChar(u));
+    // Latin-1 agrees with Windows-1252 everywhere but 0x80..0x9F.
+    QString out = QString::fromLatin1(bytes);
+    char16_t* p = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        if (p[i] >= 0x80 && p[i] < 0xA0)
+            p[i] = kHighTable[p[i] - 0x80];
     }
     return out;
 }
 
-bool IsValidUtf8(const QByteArray& bytes)
+bool IsValidUtf8(QByteArrayView bytes)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
@@ -126,7 +124,7 @@ QByteArray Encode(const QString& text)
     return text.toUtf8();
 }
 
-QString Decode(const QByteArray& bytes)
+QString Decode(QByteArrayView bytes)
 {
     if (HasNonAscii(bytes) && IsValidUtf8(bytes))
         return QString::fromUtf8(bytes);

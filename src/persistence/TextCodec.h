@@ -7,17 +7,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace TextCodec {
 
 QByteArray Encode(const QString& text);
-QString Decode(const QByteArray& bytes);
+QString Decode(QByteArrayView bytes);
 
 // Whether every character has a Windows-1252 byte.
 bool FitsCp1252(const QString& text);
 QByteArray EncodeCp1252(const QString& text);  // characters that do not fit become '?'
-QString DecodeCp1252(const QByteArray& bytes);
-bool IsValidUtf8(const QByteArray& bytes);
+QString DecodeCp1252(QByteArrayView bytes);
+bool IsValidUtf8(QByteArrayView bytes);
 
 }  // namespace TextCodec
