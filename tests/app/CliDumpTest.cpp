@@ -4,6 +4,8 @@
 // the moment of loading (TARVO_NOW), and the dump never rewrites the file.
 #include "CliTestSupport.h"
 
+#include "kernel/TMTask.h"
+#include "kernel/TTMTaskManager.h"
 #include "persistence/FixtureBuilder.h"
 
 using cli_test::CliTest;
@@ -483,4 +485,30 @@ TEST_F(CliTest, DumpWritesTheKeysInTheDocumentedOrder)
     EXPECT_TRUE(run.out.contains(QStringLiteral("\"name\": \"Say \\\"hi\\\"\\tthen\\\\leave\"")))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.endsWith(QStringLiteral("}\n")));
+}
+
+TEST_F(CliTest, DumpSplitsDayCountsAsTheProgramDecodesThem)
+{
+    const QString path = FilePath(QStringLiteral("dates.tvdb"));
+    QString id;
+    MakeDatabase(path, [&](TTMFacade& k) {
+        ITMTask* task = k.Tasks()->NewTask();
+        task->SetName(QStringLiteral("Dates"));
+        id = task->GetIdText();
+        task->SetReminderTime(0.9999999999);  // rounds to the next midnight
+        task->SetReminderDate(-1.25);         // before the zero day: 06:00 of the day before
+        task->SetEstimatedTime(0.1);
+        task->SetDateCreated(2958465.5);      // 9999-12-31 12:00
+        task->SetDateOpened(1e300);           // names no day: only a damaged file holds such a value
+        task->SetDateCompleted(-693593.0);    // 0001-01-01
+        task->SetDateModified(45351.0);       // 29 February 2024
+    });
+    const QJsonObject task = TaskOf(Dump(path), id);
+    EXPECT_EQ(task.value(QStringLiteral("reminder_time")).toString(), QStringLiteral("1899-12-31T00:00:00.000"));
+    EXPECT_EQ(task.value(QStringLiteral("reminder_date")).toString(), QStringLiteral("1899-12-29T06:00:00.000"));
+    EXPECT_EQ(task.value(QStringLiteral("estimated_time")).toDouble(), 0.1);
+    EXPECT_EQ(task.value(QStringLiteral("date_created")).toString(), QStringLiteral("9999-12-31T12:00:00.000"));
+    EXPECT_TRUE(task.value(QStringLiteral("date_opened")).isNull());
+    EXPECT_EQ(task.value(QStringLiteral("date_completed")).toString(), QStringLiteral("0001-01-01T00:00:00.000"));
+    EXPECT_EQ(task.value(QStringLiteral("date_modified")).toString(), QStringLiteral("2024-02-29T00:00:00.000"));
 }

@@ -40,11 +40,15 @@ QString GeneralHelp()
     return text;
 }
 
-// TARVO_NOW sets the clock for reproducible runs; without it the clock runs.
+// A command happens at one instant: TARVO_NOW when set (reproducible runs),
+// else the moment it starts. Every task it creates or changes gets that time,
+// and loading a large database does not read the system clock for each field.
 void SetClockFromEnvironment()
 {
-    if (!qEnvironmentVariableIsSet("TARVO_NOW"))
+    if (!qEnvironmentVariableIsSet("TARVO_NOW")) {
+        Clock::Set(Clock::Now());
         return;
+    }
     const QString text = qEnvironmentVariable("TARVO_NOW").trimmed();
     const QStringList parts = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QDate date = parts.size() == 2 ? QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd")) : QDate();

@@ -15,3 +15,4 @@ TCommandSpec OccurrencesCommand();
 TCommandSpec RemindCommand();
 TCommandSpec PasswdCommand();
 TCommandSpec UpgradeCommand();
+TCommandSpec ExportXmlCommand();

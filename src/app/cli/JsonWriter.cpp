@@ -1,79 +1,152 @@
 #include "cli/JsonWriter.h"
 
-#include <QLocale>
-
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
+constexpr qsizetype kBlock = 1 << 16;
+constexpr qint64 kMSecsPerDay = 86400000;
 // 0001-01-01 and 9999-12-31 as day counts: the days a stored date can name.
 constexpr double kFirstDay = -693593;
 constexpr double kLastDay = 2958465;
+// From the day count's zero (1899-12-30) to 1970-01-01.
+constexpr qint64 kUnixEpochDay = 25569;
 
-void AppendEscaped(QByteArray& out, const QString& text)
+struct CivilDate {
+    qint64 year;
+    unsigned month, day;
+};
+
+// The proleptic Gregorian date of a count of days since 1970-01-01 (the
+// well-known era-based conversion, exact for every day of the years 1 to 9999).
+CivilDate CivilFromDays(qint64 z)
 {
-    const QByteArray utf8 = text.toUtf8();
-    out.reserve(out.size() + utf8.size() + 2);
-    out.append('"');
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned day = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned month = mp < 10 ? mp + 3 : mp - 9;
+    return {static_cast<qint64>(yoe) + era * 400 + (month <= 2 ? 1 : 0), month, day};
+}
+
+void Digits(char*& at, unsigned value, int width)
+{
+    for (int i = width - 1; i >= 0; --i) {
+        at[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    at += width;
+}
+
+// Writes the 23 characters of the text into out; false when there is none.
+// The split is the one the program decodes day counts with: round to the
+// millisecond, then whole days and the time of day; before the zero day the
+// time of day still counts forward from midnight.
+bool FormatDateTime(TDateTime value, char* out)
+{
+    if (!std::isfinite(value) || value < kFirstDay - 1 || value > kLastDay + 1)
+        return false;
+    const qint64 total = std::llround(std::fabs(value) * static_cast<double>(kMSecsPerDay));
+    qint64 days = total / kMSecsPerDay;
+    const qint64 msecs = total % kMSecsPerDay;
+    if (value < 0)
+        days = -days;
+    const CivilDate date = CivilFromDays(days - kUnixEpochDay);
+    if (date.year < 1 || date.year > 9999)
+        return false;
+    char* at = out;
+    Digits(at, static_cast<unsigned>(date.year), 4);
+    *at++ = '-';
+    Digits(at, date.month, 2);
+    *at++ = '-';
+    Digits(at, date.day, 2);
+    *at++ = 'T';
+    Digits(at, static_cast<unsigned>(msecs / 3600000), 2);
+    *at++ = ':';
+    Digits(at, static_cast<unsigned>(msecs / 60000 % 60), 2);
+    *at++ = ':';
+    Digits(at, static_cast<unsigned>(msecs / 1000 % 60), 2);
+    *at++ = '.';
+    Digits(at, static_cast<unsigned>(msecs % 1000), 3);
+    return true;
+}
+
+void AppendEscapedUtf8(QByteArray& out, const QByteArray& utf8)
+{
+    static const char hex[] = "0123456789abcdef";
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
         case '"':
-            out.append("\\\"");
+            out.append("\\\"", 2);
             break;
         case '\\':
-            out.append("\\\\");
+            out.append("\\\\", 2);
             break;
         case '\n':
-            out.append("\\n");
+            out.append("\\n", 2);
             break;
         case '\r':
-            out.append("\\r");
+            out.append("\\r", 2);
             break;
         case '\t':
-            out.append("\\t");
+            out.append("\\t", 2);
             break;
         default:
             if (u < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out.append("\\u00");
-                out.append(hex[u >> 4]);
-                out.append(hex[u & 0xF]);
+                const char escape[] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 0xF]};
+                out.append(escape, 6);
             } else {
                 out.append(c);
             }
         }
     }
-    out.append('"');
 }
 
 }  // namespace
 
 QString JsonDateTimeText(TDateTime value)
 {
-    // Anything outside the calendar's years (a damaged file can hold any
-    // double) has no text; past the last day the split would not even be sound.
-    if (!std::isfinite(value) || value < kFirstDay - 1 || value > kLastDay + 1)
-        return QString();
-    const QDate date = DateUtil::ToQDate(value);
-    const QTime time = DateUtil::ToQTime(value);
-    if (!date.isValid() || !time.isValid() || date.year() < 1 || date.year() > 9999)
-        return QString();
-    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", date.year(), date.month(), date.day(),
-                             time.hour(), time.minute(), time.second(), time.msec());
+    char text[23];
+    return FormatDateTime(value, text) ? QString::fromLatin1(text, 23) : QString();
+}
+
+TJsonWriter::TJsonWriter(TOutput& out)
+    : m_out(out)
+{
+    m_buffer.reserve(kBlock + 4096);
 }
 
 TJsonWriter::~TJsonWriter()
 {
     if (m_wroteSomething)
-        m_out << '\n';
+        m_buffer.append('\n');
+    m_out.Append(m_buffer);
+}
+
+void TJsonWriter::Settle()
+{
+    if (m_buffer.size() < kBlock)
+        return;
+    m_out.Append(m_buffer);
+    m_buffer.clear();
 }
 
 void TJsonWriter::NewLine()
 {
-    m_out << '\n';
-    for (size_t i = 0; i < m_levels.size(); ++i)
-        m_out.Append("  ", 2);
+    static const char spaces[] = "                                                                ";
+    m_buffer.append('\n');
+    qsizetype indent = static_cast<qsizetype>(m_levels.size()) * 2;
+    while (indent > 0) {
+        const qsizetype piece = std::min<qsizetype>(indent, sizeof spaces - 1);
+        m_buffer.append(spaces, piece);
+        indent -= piece;
+    }
 }
 
 void TJsonWriter::BeforeValue()
@@ -87,7 +160,7 @@ void TJsonWriter::BeforeValue()
         return;
     Level& level = m_levels.back();
     if (!level.empty)
-        m_out << ',';
+        m_buffer.append(',');
     level.empty = false;
     NewLine();
 }
@@ -95,10 +168,9 @@ void TJsonWriter::BeforeValue()
 TJsonWriter& TJsonWriter::Key(const char* key)
 {
     BeforeValue();
-    QByteArray text;
-    AppendEscaped(text, QString::fromLatin1(key));
-    text.append(": ");
-    m_out.Append(text);
+    m_buffer.append('"');
+    Raw(key, static_cast<qsizetype>(std::strlen(key)));
+    m_buffer.append("\": ", 3);
     m_afterKey = true;
     return *this;
 }
@@ -106,7 +178,7 @@ TJsonWriter& TJsonWriter::Key(const char* key)
 void TJsonWriter::BeginObject()
 {
     BeforeValue();
-    m_out << '{';
+    m_buffer.append('{');
     m_levels.push_back({true, true});
 }
 
@@ -116,13 +188,14 @@ void TJsonWriter::EndObject()
     m_levels.pop_back();
     if (!empty)
         NewLine();
-    m_out << '}';
+    m_buffer.append('}');
+    Settle();
 }
 
 void TJsonWriter::BeginArray()
 {
     BeforeValue();
-    m_out << '[';
+    m_buffer.append('[');
     m_levels.push_back({false, true});
 }
 
@@ -132,15 +205,33 @@ void TJsonWriter::EndArray()
     m_levels.pop_back();
     if (!empty)
         NewLine();
-    m_out << ']';
+    m_buffer.append(']');
+    Settle();
 }
 
 void TJsonWriter::String(const QString& text)
 {
     BeforeValue();
-    QByteArray escaped;
-    AppendEscaped(escaped, text);
-    m_out.Append(escaped);
+    m_buffer.append('"');
+    // Most texts are plain ASCII without anything to escape: copied as they are.
+    bool plain = true;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u < 0x20 || u == u'"' || u == u'\\') {
+            plain = false;
+            break;
+        }
+    }
+    if (plain) {
+        const qsizetype at = m_buffer.size();
+        m_buffer.resize(at + text.size());
+        char* out = m_buffer.data() + at;
+        for (const QChar c : text)
+            *out++ = static_cast<char>(c.unicode());
+    } else {
+        AppendEscapedUtf8(m_buffer, text.toUtf8());
+    }
+    m_buffer.append('"');
 }
 
 void TJsonWriter::Number(double value)
@@ -151,32 +242,43 @@ void TJsonWriter::Number(double value)
     }
     BeforeValue();
     // The shortest text that reads back as the same double.
-    m_out.Append(QByteArray::number(value, 'g', QLocale::FloatingPointShortest));
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    Raw(text, result.ptr - text);
 }
 
 void TJsonWriter::Integer(qint64 value)
 {
     BeforeValue();
-    m_out.Append(QByteArray::number(value));
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    Raw(text, result.ptr - text);
 }
 
 void TJsonWriter::Bool(bool value)
 {
     BeforeValue();
-    m_out << (value ? "true" : "false");
+    if (value)
+        Raw("true", 4);
+    else
+        Raw("false", 5);
 }
 
 void TJsonWriter::Null()
 {
     BeforeValue();
-    m_out << "null";
+    Raw("null", 4);
 }
 
 void TJsonWriter::DateTime(TDateTime value)
 {
-    const QString text = JsonDateTimeText(value);
-    if (text.isEmpty())
+    char text[23];
+    if (!FormatDateTime(value, text)) {
         Null();
-    else
-        String(text);
+        return;
+    }
+    BeforeValue();
+    m_buffer.append('"');
+    Raw(text, 23);
+    m_buffer.append('"');
 }
