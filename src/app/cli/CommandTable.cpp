@@ -6,7 +6,7 @@ const std::vector<TCommandSpec>& AllCommands()
         NewCommand(),         InfoCommand(),   DumpCommand(),   ListCommand(),
         AddCommand(),         DoneCommand(),   DeleteCommand(), MoveCommand(),
         OccurrencesCommand(), RemindCommand(), PasswdCommand(), UpgradeCommand(),
-        ExportXmlCommand(),
+        ImportCsvCommand(),   ExportCsvCommand(), ExportXmlCommand(),
     };
     return commands;
 }

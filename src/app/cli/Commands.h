@@ -15,4 +15,6 @@ TCommandSpec OccurrencesCommand();
 TCommandSpec RemindCommand();
 TCommandSpec PasswdCommand();
 TCommandSpec UpgradeCommand();
+TCommandSpec ImportCsvCommand();
+TCommandSpec ExportCsvCommand();
 TCommandSpec ExportXmlCommand();

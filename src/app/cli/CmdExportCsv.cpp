@@ -1,0 +1,28 @@
+// tarvo export-csv FILE CSV: every task of the database as a CSV file, as the
+// export command of the windows writes it.
+#include "cli/CliError.h"
+#include "cli/Commands.h"
+#include "cli/Session.h"
+#include "exchange/CSVExport.h"
+
+namespace {
+
+int RunExportCsv(TInvocation& invocation)
+{
+    const QString csvPath = invocation.Args().Arg(1);
+    if (csvPath.isEmpty())
+        throw UsageError(QStringLiteral("The CSV file name is empty."));
+    TSession session(invocation, TSession::Access::Read);
+    if (!ExportAllTasksToFile(session.Kernel().TaskManager(), csvPath))
+        throw FileError(QStringLiteral("%1: the file cannot be written.").arg(csvPath));
+    return 0;
+}
+
+}  // namespace
+
+TCommandSpec ExportCsvCommand()
+{
+    return {QStringLiteral("export-csv"), QStringLiteral("FILE CSV"),
+            QStringLiteral("Write every task to a CSV file (an existing file is replaced)."), WithPasswordOptions({}),
+            2, 2, &RunExportCsv};
+}
