@@ -1,5 +1,6 @@
 #include "kernel/TMFacade.h"
 
+#include "exchange/XmlDataFile.h"
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemField.h"
 #include "filtering/TMFilterManager.h"
@@ -290,6 +291,11 @@ void TTMFacade::WriteDatabase()
         throw;
     }
     ForEachClient([&](IKernelClient* c) { c->AfterSave(m_stream->Device()); });
+}
+
+void TTMFacade::ExportXML(QIODevice* device) const
+{
+    XmlDataFile::Export(*this, device);
 }
 
 void TTMFacade::CopyTasksToClipboard(const std::vector<ITMTask*>& tasks)

@@ -55,6 +55,7 @@ public:
     void EndUpdate() override;
     bool Load(bool upgrade) override;
     void Save() override;
+    void ExportXML(QIODevice* device) const override;
     IPrompt* Prompt() const override { return m_prompt; }
 
     void SetPrompt(IPrompt* prompt) { m_prompt = prompt; }

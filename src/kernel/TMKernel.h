@@ -60,6 +60,8 @@ public:
     virtual void EndUpdate() = 0;
     virtual bool Load(bool upgrade) = 0;
     virtual void Save() = 0;
+    // The whole database as an XML data file; raises EWriteError when the device refuses it.
+    virtual void ExportXML(QIODevice* device) const = 0;
 
     // Questions and messages the kernel raises (delete confirmations, read errors).
     virtual IPrompt* Prompt() const = 0;

@@ -51,5 +51,6 @@ public:
     }
     bool Load(bool) override { return false; }
     void Save() override {}
+    void ExportXML(QIODevice*) const override {}
     IPrompt* Prompt() const override { return const_cast<TScriptedPrompt*>(&Script); }
 };
