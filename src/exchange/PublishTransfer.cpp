@@ -1,0 +1,208 @@
+#include "exchange/PublishTransfer.h"
+
+#include "kernel/Clock.h"
+#include "kernel/DateTime.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace PublishTransfer {
+
+namespace {
+
+// A log that grew past this is started afresh at the next session.
+constexpr qint64 MaxLogSize = 1024 * 1024;
+
+int DebugCallback(CURL*, curl_infotype type, char* data, size_t size, void* user)
+{
+    auto* log = static_cast<TProtocolLog*>(user);
+    const QByteArray text(data, static_cast<qsizetype>(size));
+    switch (type) {
+    case CURLINFO_TEXT:
+        log->Info(text);
+        break;
+    case CURLINFO_HEADER_OUT:
+        log->Sent(text);
+        break;
+    case CURLINFO_HEADER_IN:
+        log->Received(text);
+        break;
+    default:
+        break;  // message and file content stay out of the log
+    }
+    return 0;
+}
+
+bool StartsWithCommand(const QByteArray& line, const char* command)
+{
+    const QByteArray word(command);
+    if (line.size() < word.size() || qstrnicmp(line.constData(), word.constData(), word.size()) != 0)
+        return false;
+    return line.size() == word.size() || line.at(word.size()) == ' ';
+}
+
+}  // namespace
+
+void EnsureCurl()
+{
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    if (!initialised)
+        throw std::runtime_error("libcurl could not be initialised");
+}
+
+EasyHandle NewEasy()
+{
+    EnsureCurl();
+    EasyHandle easy(curl_easy_init());
+    if (!easy)
+        throw std::bad_alloc();
+    return easy;
+}
+
+MultiHandle NewMulti()
+{
+    EnsureCurl();
+    MultiHandle multi(curl_multi_init());
+    if (!multi)
+        throw std::bad_alloc();
+    return multi;
+}
+
+CURLcode Run(CURLM* multi, CURL* easy, const std::function<void()>& idle)
+{
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        bool done = false;
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == easy) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done)
+            break;
+        if (running == 0) {
+            // Nothing runs and no result came: never take that for success.
+            result = CURLE_RECV_ERROR;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
+        if (idle)
+            idle();
+    }
+    curl_multi_remove_handle(multi, easy);
+    return result;
+}
+
+QString ErrorText(CURLcode code, const char* detail)
+{
+    QString text = detail ? QString::fromUtf8(detail).trimmed() : QString();
+    if (text.isEmpty())
+        text = QString::fromUtf8(curl_easy_strerror(code));
+    return text;
+}
+
+bool IsValidHostName(const QString& host)
+{
+    static const QRegularExpression name(QStringLiteral("^[A-Za-z0-9_]([A-Za-z0-9_.-]*[A-Za-z0-9_])?\\.?$"));
+    static const QRegularExpression ipv6(QStringLiteral("^\\[[0-9A-Fa-f:.]+\\]$"));
+    return !host.isEmpty() && host.size() <= 253 && (name.match(host).hasMatch() || ipv6.match(host).hasMatch());
+}
+
+long Seconds(int milliseconds)
+{
+    return std::max(1L, static_cast<long>((milliseconds + 999) / 1000));
+}
+
+TProtocolLog::TProtocolLog(const QString& path, Protocol protocol)
+    : m_protocol(protocol)
+{
+    if (path.isEmpty())
+        return;
+    m_file.setFileName(path);
+    const QIODevice::OpenMode mode = m_file.exists() && m_file.size() > MaxLogSize
+                                         ? QIODevice::WriteOnly | QIODevice::Truncate
+                                         : QIODevice::WriteOnly | QIODevice::Append;
+    if (!m_file.open(mode))
+        return;  // no log is no reason to fail the mail
+    m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TProtocolLog::Attach(CURL* easy)
+{
+    if (!Enabled())
+        return;
+    curl_easy_setopt(easy, CURLOPT_DEBUGFUNCTION, &DebugCallback);
+    curl_easy_setopt(easy, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 1L);
+}
+
+void TProtocolLog::Info(const QByteArray& text)
+{
+    Write('*', text, false);
+}
+
+void TProtocolLog::Sent(const QByteArray& text)
+{
+    Write('>', text, true);
+}
+
+void TProtocolLog::Received(const QByteArray& text)
+{
+    // A SASL exchange goes on while the server answers 334 with a challenge.
+    if (m_inSaslExchange && !text.startsWith("334"))
+        m_inSaslExchange = false;
+    Write('<', text, false);
+}
+
+QByteArray TProtocolLog::MaskSentLine(const QByteArray& line)
+{
+    if (m_inSaslExchange)
+        return QByteArrayLiteral("***");
+    if (m_protocol == Protocol::Smtp && StartsWithCommand(line, "AUTH")) {
+        m_inSaslExchange = true;
+        const QList<QByteArray> words = line.split(' ');
+        return words.size() > 2 ? words[0] + ' ' + words[1] + " ***" : line;
+    }
+    if (StartsWithCommand(line, "PASS") || StartsWithCommand(line, "ACCT"))
+        return line.left(4) + " ***";
+    const int colon = line.indexOf(':');
+    if (colon > 0) {
+        const QByteArray field = line.left(colon).trimmed().toLower();
+        if (field == "authorization" || field == "proxy-authorization")
+            return line.left(colon + 1) + " ***";
+    }
+    return line;
+}
+
+void TProtocolLog::Write(char direction, const QByteArray& text, bool sent)
+{
+    if (!Enabled())
+        return;
+    const QByteArray stamp =
+        QDateTime(DateUtil::ToQDate(Clock::Now()), DateUtil::ToQTime(Clock::Now()))
+            .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
+            .toLatin1();
+    for (QByteArray line : text.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty())
+            continue;
+        if (sent)
+            line = MaskSentLine(line);
+        m_file.write(stamp + ' ' + direction + ' ' + line + '\n');
+    }
+    m_file.flush();
+}
+
+}  // namespace PublishTransfer

@@ -1,0 +1,113 @@
+// Publishing of to-do lists and task mails: the per-resource to-do list mailed
+// or put on the FTP server, the selected tasks mailed to the people assigned
+// to them, and the reminder mail; with the mail and upload queues they share.
+#pragma once
+
+#include "exchange/FtpClient.h"
+#include "exchange/FtpUploadQueue.h"
+#include "exchange/MailClient.h"
+#include "exchange/MailQueue.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class IPublishUi;
+class ITMAssignmentManager;
+class ITMResource;
+class ITMTask;
+class TTMApplicationPropManager;
+class TTMFacade;
+
+// Writes tasks as a CSV file at the path; false when it could not.
+using TCsvWriter = std::function<bool(const std::vector<ITMTask*>& tasks, const QString& path)>;
+
+// How the clients reach the network, beyond what the settings say.
+struct TPublishOptions {
+    QString SmtpLogFile;  // protocol logs; none when empty
+    QString FtpLogFile;
+    QString CaFile;  // certificates to trust instead of the system's
+    int ConnectTimeoutMs = 20000;
+    int ResponseTimeoutMs = 60000;
+    QString TempFolder;  // where pages and attachments wait; the user's temporary folder when empty
+};
+
+// Replaces the placeholders of a subject template: the task ones from the task,
+// or from the list's only task, and "%TaskCount%" from the list. Left to right
+// in one pass, so a replacement is never searched again.
+void FillPlaceholders(QString& text, const ITMTask* task, const std::vector<ITMTask*>* tasks,
+                      const ITMAssignmentManager* assignments);
+
+class TPublisher {
+public:
+    // Without clients of its own the publisher uses the libcurl ones.
+    TPublisher(TTMFacade& kernel, TTMApplicationPropManager& settings, IPublishUi& ui,
+               std::unique_ptr<ISmtpClient> smtp = nullptr, std::unique_ptr<IFtpClient> ftp = nullptr);
+    ~TPublisher();
+    TPublisher(const TPublisher&) = delete;
+    TPublisher& operator=(const TPublisher&) = delete;
+
+    void SetOptions(const TPublishOptions& options) { m_options = options; }
+    const TPublishOptions& Options() const { return m_options; }
+    void SetCsvWriter(TCsvWriter writer) { m_csvWriter = std::move(writer); }
+
+    // Crew edition: each resource's open tasks as an HTML mail (with the CSV
+    // attachment when chosen).
+    void SendToDoListByMail(const std::vector<ITMResource*>& resources);
+    // Crew edition: each resource's open tasks as a page on the FTP server, and
+    // a mail with the link when chosen.
+    void PutToDoListOnFtp(const std::vector<ITMResource*>& resources);
+    // Crew edition: the selected tasks, to each resource assigned to some of them.
+    void SendTasksToAssignedResources(const std::vector<ITMTask*>& selected);
+
+    // Every edition: a reminder fired for the task; mails it when it names addresses.
+    void QueueReminderMail(const ITMTask& task);
+    // The reminder pass is over: the queued reminder mails go out.
+    void RemindersChecked() { SendQueuedMail(); }
+
+    void FillPlaceholders(QString& text, const ITMTask* task, const std::vector<ITMTask*>* tasks) const;
+    void QueueMail(bool isHtml, const QString& recipients, const QString& attachmentPath, const QStringList& body,
+                   const QString& subject);
+    bool SendQueuedMail();
+    void QueueUpload(const QString& localPath, const QString& remoteName);
+    bool UploadQueued();
+
+    const TMailQueue& Mails() const { return m_mails; }
+    const TFtpUploadQueue& Uploads() const { return m_uploads; }
+
+    // The resource's tasks by due date, then priority, then name; the done ones
+    // left out when asked.
+    std::vector<ITMTask*> CollectTasks(const ITMResource& resource, bool onlyOpen) const;
+    // The resource's page name on the server, ".html" included.
+    static QString RemoteName(const ITMResource& resource);
+    // The web address of a page under the HTTP address of the settings.
+    static QString PageLink(const QString& httpAddress, const QString& remoteName);
+
+    TSmtpSettings SmtpSettings() const;
+    TFtpSettings FtpSettings() const;
+    TMailSender Sender() const;
+
+private:
+    // The page as lines; empty for no tasks.
+    QStringList RenderPage(const std::vector<ITMTask*>& tasks, const QString& title) const;
+    // The tasks in a new temporary CSV file; empty when it could not be written.
+    QString WriteAttachment(const std::vector<ITMTask*>& tasks, const QString& resourceName);
+    // The page in a new temporary HTML file; empty when it could not be written.
+    QString WritePage(const QStringList& lines, const QString& resourceName);
+    QString NewTempFile(const QString& extension) const;
+    bool Allowed() const;
+    void NoDataFor(const ITMResource& resource);
+
+    TTMFacade& m_kernel;
+    TTMApplicationPropManager& m_settings;
+    IPublishUi& m_ui;
+    std::unique_ptr<ISmtpClient> m_smtp;
+    std::unique_ptr<IFtpClient> m_ftp;
+    TMailQueue m_mails;
+    TFtpUploadQueue m_uploads;
+    TPublishOptions m_options;
+    TCsvWriter m_csvWriter;
+};
