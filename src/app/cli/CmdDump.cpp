@@ -11,7 +11,8 @@ namespace {
 int RunDump(TInvocation& invocation)
 {
     TSession session(invocation, TSession::Access::Read);
-    TJsonWriter json(invocation.Out());
+    // One category, task, filter, resource, assignment or layout per line.
+    TJsonWriter json(invocation.Out(), 2);
     DumpJson::WriteDatabase(json, session.Kernel());
     return 0;
 }

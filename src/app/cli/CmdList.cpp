@@ -231,7 +231,7 @@ int RunList(TInvocation& invocation)
     if (args.Has(QStringLiteral("count"))) {
         out << QString::number(tasks.size()) << '\n';
     } else if (args.Has(QStringLiteral("json"))) {
-        TJsonWriter json(out);
+        TJsonWriter json(out, 1);  // one task per line
         json.BeginArray();
         for (const ITMTask* task : tasks)
             DumpJson::WriteTask(json, *task);

@@ -6,7 +6,7 @@ const std::vector<TCommandSpec>& AllCommands()
         NewCommand(),         InfoCommand(),   DumpCommand(),   ListCommand(),
         AddCommand(),         DoneCommand(),   DeleteCommand(), MoveCommand(),
         OccurrencesCommand(), RemindCommand(), PasswdCommand(), UpgradeCommand(),
-        ImportCsvCommand(),   ExportCsvCommand(), ExportXmlCommand(),
+        ImportCsvCommand(),   ExportCsvCommand(), ExportXmlCommand(), TodoHtmlCommand(),
     };
     return commands;
 }

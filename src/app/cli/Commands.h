@@ -18,3 +18,4 @@ TCommandSpec UpgradeCommand();
 TCommandSpec ImportCsvCommand();
 TCommandSpec ExportCsvCommand();
 TCommandSpec ExportXmlCommand();
+TCommandSpec TodoHtmlCommand();

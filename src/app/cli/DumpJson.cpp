@@ -70,7 +70,7 @@ void WriteRules(TJsonWriter& json, const ITMRecurrenceRuleList& rules)
 void WriteCategory(TJsonWriter& json, const TTMCategory& category)
 {
     json.BeginObject();
-    json.Key("id").String(category.GetIdText());
+    json.Key("id").Id(category.Id());
     json.Key("name").String(category.GetName());
     json.Key("image_index").Integer(category.GetImageIndex());
     json.Key("expanded").BeginObject();
@@ -118,14 +118,14 @@ void WriteConditionFields(TJsonWriter& json, const TTMFilterItemField& condition
 void WriteFilter(TJsonWriter& json, const TTMFilterItem& filter)
 {
     json.BeginObject();
-    json.Key("id").String(filter.GetIdText());
+    json.Key("id").Id(filter.Id());
     json.Key("name").String(filter.GetName());
     json.Key("conditions").BeginArray();
     for (int i = 0; i < filter.GetFieldCount(); ++i) {
         const TTMFilterItemField& condition = *filter.GetField(i);
         json.BeginObject();
         json.Key("class").String(condition.ClassName());
-        json.Key("id").String(condition.GetIdText());
+        json.Key("id").Id(condition.Id());
         json.Key("name").String(condition.GetName());
         json.Key("enabled").Bool(condition.GetEnabled());
         json.Key("fixed").Bool(condition.GetFixed());
@@ -139,7 +139,7 @@ void WriteFilter(TJsonWriter& json, const TTMFilterItem& filter)
 void WriteFilters(TJsonWriter& json, const TTMFilterManager& filters)
 {
     json.Key("filter").BeginObject();
-    json.Key("manager_id").String(filters.GetIdText());
+    json.Key("manager_id").Id(filters.Id());
     json.Key("manager_name").String(filters.GetName());
     json.Key("working");
     WriteFilter(json, *filters.GetWorkItem());
@@ -156,7 +156,7 @@ void WriteResources(TJsonWriter& json, const ITMResourceManager& resources)
     for (int i = 0; i < resources.Count(); ++i) {
         const ITMResource& r = *resources.GetResource(i);
         json.BeginObject();
-        json.Key("id").String(r.GetIdText());
+        json.Key("id").Id(r.Id());
         json.Key("name").String(r.GetName());
         json.Key("email").String(r.GetEMail());
         json.Key("address").String(r.GetAddress());
@@ -175,15 +175,15 @@ void WriteAssignments(TJsonWriter& json, const ITMAssignmentManager& assignments
     for (int i = 0; i < assignments.Count(); ++i) {
         const ITMAssignment& a = *assignments.GetAssignment(i);
         json.BeginObject();
-        json.Key("id").String(a.GetIdText());
+        json.Key("id").Id(a.Id());
         json.Key("resource_id");
         if (a.GetResource())
-            json.String(a.GetResource()->GetIdText());
+            json.Id(a.GetResource()->Id());
         else
             json.Null();
         json.Key("task_id");
         if (a.GetTask())
-            json.String(a.GetTask()->GetIdText());
+            json.Id(a.GetTask()->Id());
         else
             json.Null();
         json.EndObject();
@@ -231,11 +231,11 @@ void WriteLayouts(TJsonWriter& json, const TSTColumnListList& layouts)
 void WriteTask(TJsonWriter& json, const ITMTask& task)
 {
     json.BeginObject();
-    json.Key("id").String(task.GetIdText());
+    json.Key("id").Id(task.Id());
     json.Key("name").String(task.GetName());
     json.Key("category_id");
     if (task.GetCategory())
-        json.String(task.GetCategory()->GetIdText());
+        json.Id(task.GetCategory()->Id());
     else
         json.Null();
     json.Key("note_plain").String(TextLines::Join(task.NotePlainText()));

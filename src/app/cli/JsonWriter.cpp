@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr qsizetype kBlock = 1 << 16;
+constexpr size_t kBlock = 1 << 16;
 constexpr qint64 kMSecsPerDay = 86400000;
 // 0001-01-01 and 9999-12-31 as day counts: the days a stored date can name.
 constexpr double kFirstDay = -693593;
@@ -76,36 +76,43 @@ bool FormatDateTime(TDateTime value, char* out)
     return true;
 }
 
-void AppendEscapedUtf8(QByteArray& out, const QByteArray& utf8)
+void AppendEscapedUtf8(std::string& out, const QByteArray& utf8)
 {
     static const char hex[] = "0123456789abcdef";
     for (const char c : utf8) {
         const auto u = static_cast<unsigned char>(c);
         switch (c) {
         case '"':
-            out.append("\\\"", 2);
+            out += "\\\"";
             break;
         case '\\':
-            out.append("\\\\", 2);
+            out += "\\\\";
             break;
         case '\n':
-            out.append("\\n", 2);
+            out += "\\n";
             break;
         case '\r':
-            out.append("\\r", 2);
+            out += "\\r";
             break;
         case '\t':
-            out.append("\\t", 2);
+            out += "\\t";
             break;
         default:
             if (u < 0x20) {
                 const char escape[] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 0xF]};
                 out.append(escape, 6);
             } else {
-                out.append(c);
+                out += c;
             }
         }
     }
+}
+
+void AppendHex(std::string& out, quint64 value, int digits)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (int i = digits - 1; i >= 0; --i)
+        out += hex[(value >> (4 * i)) & 0xF];
 }
 
 }  // namespace
@@ -116,8 +123,9 @@ QString JsonDateTimeText(TDateTime value)
     return FormatDateTime(value, text) ? QString::fromLatin1(text, 23) : QString();
 }
 
-TJsonWriter::TJsonWriter(TOutput& out)
+TJsonWriter::TJsonWriter(TOutput& out, int lineDepth)
     : m_out(out)
+    , m_lineDepth(lineDepth)
 {
     m_buffer.reserve(kBlock + 4096);
 }
@@ -125,28 +133,22 @@ TJsonWriter::TJsonWriter(TOutput& out)
 TJsonWriter::~TJsonWriter()
 {
     if (m_wroteSomething)
-        m_buffer.append('\n');
-    m_out.Append(m_buffer);
+        m_buffer += '\n';
+    m_out.Append(m_buffer.data(), static_cast<qsizetype>(m_buffer.size()));
 }
 
 void TJsonWriter::Settle()
 {
     if (m_buffer.size() < kBlock)
         return;
-    m_out.Append(m_buffer);
+    m_out.Append(m_buffer.data(), static_cast<qsizetype>(m_buffer.size()));
     m_buffer.clear();
 }
 
 void TJsonWriter::NewLine()
 {
-    static const char spaces[] = "                                                                ";
-    m_buffer.append('\n');
-    qsizetype indent = static_cast<qsizetype>(m_levels.size()) * 2;
-    while (indent > 0) {
-        const qsizetype piece = std::min<qsizetype>(indent, sizeof spaces - 1);
-        m_buffer.append(spaces, piece);
-        indent -= piece;
-    }
+    m_buffer += '\n';
+    m_buffer.append(m_levels.size() * 2, ' ');
 }
 
 void TJsonWriter::BeforeValue()
@@ -160,59 +162,63 @@ void TJsonWriter::BeforeValue()
         return;
     Level& level = m_levels.back();
     if (!level.empty)
-        m_buffer.append(',');
+        m_buffer += level.lines ? "," : ", ";
+    if (level.lines)
+        NewLine();
     level.empty = false;
-    NewLine();
 }
 
 TJsonWriter& TJsonWriter::Key(const char* key)
 {
     BeforeValue();
-    m_buffer.append('"');
-    Raw(key, static_cast<qsizetype>(std::strlen(key)));
-    m_buffer.append("\": ", 3);
+    m_buffer += '"';
+    m_buffer += key;
+    m_buffer += "\": ";
     m_afterKey = true;
     return *this;
 }
 
-void TJsonWriter::BeginObject()
+void TJsonWriter::Begin(char bracket)
 {
     BeforeValue();
-    m_buffer.append('{');
-    m_levels.push_back({true, true});
+    m_buffer += bracket;
+    m_levels.push_back({true, static_cast<int>(m_levels.size()) < m_lineDepth});
+}
+
+void TJsonWriter::End(char bracket)
+{
+    const Level level = m_levels.back();
+    m_levels.pop_back();
+    if (!level.empty && level.lines)
+        NewLine();
+    m_buffer += bracket;
+    Settle();
+}
+
+void TJsonWriter::BeginObject()
+{
+    Begin('{');
 }
 
 void TJsonWriter::EndObject()
 {
-    const bool empty = m_levels.back().empty;
-    m_levels.pop_back();
-    if (!empty)
-        NewLine();
-    m_buffer.append('}');
-    Settle();
+    End('}');
 }
 
 void TJsonWriter::BeginArray()
 {
-    BeforeValue();
-    m_buffer.append('[');
-    m_levels.push_back({false, true});
+    Begin('[');
 }
 
 void TJsonWriter::EndArray()
 {
-    const bool empty = m_levels.back().empty;
-    m_levels.pop_back();
-    if (!empty)
-        NewLine();
-    m_buffer.append(']');
-    Settle();
+    End(']');
 }
 
 void TJsonWriter::String(const QString& text)
 {
     BeforeValue();
-    m_buffer.append('"');
+    m_buffer += '"';
     // Most texts are plain ASCII without anything to escape: copied as they are.
     bool plain = true;
     for (const QChar c : text) {
@@ -223,15 +229,31 @@ void TJsonWriter::String(const QString& text)
         }
     }
     if (plain) {
-        const qsizetype at = m_buffer.size();
-        m_buffer.resize(at + text.size());
-        char* out = m_buffer.data() + at;
         for (const QChar c : text)
-            *out++ = static_cast<char>(c.unicode());
+            m_buffer += static_cast<char>(c.unicode());
     } else {
         AppendEscapedUtf8(m_buffer, text.toUtf8());
     }
-    m_buffer.append('"');
+    m_buffer += '"';
+}
+
+void TJsonWriter::Id(const QUuid& id)
+{
+    BeforeValue();
+    m_buffer += "\"{";
+    AppendHex(m_buffer, id.data1, 8);
+    m_buffer += '-';
+    AppendHex(m_buffer, id.data2, 4);
+    m_buffer += '-';
+    AppendHex(m_buffer, id.data3, 4);
+    m_buffer += '-';
+    AppendHex(m_buffer, (quint64(id.data4[0]) << 8) | id.data4[1], 4);
+    m_buffer += '-';
+    quint64 node = 0;
+    for (int i = 2; i < 8; ++i)
+        node = (node << 8) | id.data4[i];
+    AppendHex(m_buffer, node, 12);
+    m_buffer += "}\"";
 }
 
 void TJsonWriter::Number(double value)
@@ -244,7 +266,7 @@ void TJsonWriter::Number(double value)
     // The shortest text that reads back as the same double.
     char text[32];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    Raw(text, result.ptr - text);
+    Raw(text, static_cast<size_t>(result.ptr - text));
 }
 
 void TJsonWriter::Integer(qint64 value)
@@ -252,22 +274,19 @@ void TJsonWriter::Integer(qint64 value)
     BeforeValue();
     char text[24];
     const auto result = std::to_chars(text, text + sizeof text, value);
-    Raw(text, result.ptr - text);
+    Raw(text, static_cast<size_t>(result.ptr - text));
 }
 
 void TJsonWriter::Bool(bool value)
 {
     BeforeValue();
-    if (value)
-        Raw("true", 4);
-    else
-        Raw("false", 5);
+    m_buffer += value ? "true" : "false";
 }
 
 void TJsonWriter::Null()
 {
     BeforeValue();
-    Raw("null", 4);
+    m_buffer += "null";
 }
 
 void TJsonWriter::DateTime(TDateTime value)
@@ -278,7 +297,7 @@ void TJsonWriter::DateTime(TDateTime value)
         return;
     }
     BeforeValue();
-    m_buffer.append('"');
+    m_buffer += '"';
     Raw(text, 23);
-    m_buffer.append('"');
+    m_buffer += '"';
 }

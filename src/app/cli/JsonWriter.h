@@ -1,21 +1,26 @@
 // A streaming JSON writer: keys come out in the order they are written (the
-// documented order of the dump), nothing is held in memory but a block of
-// output, and the text is indented two blanks per level. A dump of a hundred
-// thousand tasks writes millions of values, so values go straight into the
-// block as bytes, without a string object for each.
+// documented order of the dump) and nothing is held in memory but a block of
+// output. Containers down to a given depth put each member on a line of its
+// own, indented two blanks per level; deeper ones are written on one line, so
+// that a dump has one task per line. A dump of a hundred thousand tasks writes
+// millions of values: they go straight into the block as bytes, without a
+// string object for each.
 #pragma once
 
 #include "cli/Output.h"
 #include "kernel/DateTime.h"
 
-#include <QByteArray>
 #include <QString>
+#include <QUuid>
 
+#include <string>
 #include <vector>
 
 class TJsonWriter {
 public:
-    explicit TJsonWriter(TOutput& out);
+    // lineDepth: the containers at depth 1 (the document) to lineDepth break
+    // their members onto lines of their own.
+    TJsonWriter(TOutput& out, int lineDepth);
     // Ends the document with a line break and hands the rest to the output.
     ~TJsonWriter();
     TJsonWriter(const TJsonWriter&) = delete;
@@ -30,6 +35,8 @@ public:
     TJsonWriter& Key(const char* key);
 
     void String(const QString& text);
+    // An item id as the program writes it: braced upper-case GUID text.
+    void Id(const QUuid& id);
     void Number(double value);  // null for a value that is not finite
     void Integer(qint64 value);
     void Bool(bool value);
@@ -40,18 +47,21 @@ public:
 
 private:
     struct Level {
-        bool isObject;
         bool empty;
+        bool lines;  // members on lines of their own
     };
 
     void BeforeValue();
     void NewLine();
-    void Raw(const char* bytes, qsizetype size) { m_buffer.append(bytes, size); }
+    void Begin(char bracket);
+    void End(char bracket);
+    void Raw(const char* bytes, size_t size) { m_buffer.append(bytes, size); }
     void Settle();
 
     TOutput& m_out;
-    QByteArray m_buffer;
+    std::string m_buffer;
     std::vector<Level> m_levels;
+    int m_lineDepth;
     bool m_afterKey = false;
     bool m_wroteSomething = false;
 };

@@ -1,6 +1,7 @@
 // The command-line tool `tarvo`: scripting, inspection and measurement of
 // database files through the same kernel as the windows.
 #include "cli/CliRunner.h"
+#include "cli/HugePages.h"
 #include "cli/Session.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv)
 {
+    RestartWithHugePagesForLargeDatabase(argc, argv);
     QCoreApplication app(argc, argv);
     TSession::EndWithProcess(true);
     const int code = RunCli(QCoreApplication::arguments().mid(1));
