@@ -132,7 +132,7 @@ TEST_F(MailServer, ALoginIsSentWhenAskedForAndAWrongPasswordIsReportedWithoutLog
     for (const QByteArray& secret : {QByteArray("s3cret-pw"), QByteArray("wrong-pw")}) {
         EXPECT_FALSE(log.contains(secret));
         EXPECT_FALSE(log.contains(secret.toBase64()));
-        EXPECT_FALSE(log.contains(QByteArray("\0ann\0" + secret, 5 + secret.size()).toBase64()));
+        EXPECT_FALSE(log.contains((QByteArray("\0ann\0", 5) + secret).toBase64()));
         EXPECT_FALSE(log.contains(QByteArray("ann").toBase64() + "\n"));
     }
 }
