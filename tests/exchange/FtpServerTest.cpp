@@ -32,7 +32,7 @@ struct FtpServer : ::testing::Test {
     void SetUp() override
     {
         if (!PythonHas(QStringLiteral("pyftpdlib")))
-            GTEST_SKIP() << "python3-pyftpdlib is not installed (scripts/install-deps.sh installs it)";
+            FAIL() << "python3-pyftpdlib is not installed (scripts/install-deps.sh installs it)";  // install-deps.sh installs it: missing means a broken set-up
         for (const QString& path : {root + QStringLiteral("/pub/todo"), logs, pages})
             QDir().mkpath(path);
         settings.User = QStringLiteral("bob");
@@ -165,7 +165,7 @@ TEST_F(FtpServer, AWrongLoginOrDirectoryIsReportedAndNothingLeavesTheQueue)
 TEST_F(FtpServer, ExplicitTlsIsUsedWhenOfferedAndTheCertificateIsChecked)
 {
     if (!PythonHas(QStringLiteral("OpenSSL")))
-        GTEST_SKIP() << "the FTP server needs python3-openssl for TLS";
+        FAIL() << "the FTP server needs python3-openssl for TLS";  // install-deps.sh installs it: missing means a broken set-up
     const TTestCertificate certificate = TTestCertificate::Make(folder.path(), QStringLiteral("ftp"));
     const TTestCertificate stranger = TTestCertificate::Make(folder.path(), QStringLiteral("stranger"));
     ASSERT_TRUE(certificate.Made && stranger.Made);
@@ -226,7 +226,7 @@ TEST_F(FtpServer, SettingsThatCannotWorkAreRefusedBeforeAnyConnection)
 TEST_F(FtpServer, TheHttpProxyTunnelsTheSessionAndAGatewayTypeIsRefusedRatherThanBypassed)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("tinyproxy")).isEmpty())
-        GTEST_SKIP() << "tinyproxy is not installed (scripts/install-deps.sh installs it)";
+        FAIL() << "tinyproxy is not installed (scripts/install-deps.sh installs it)";  // install-deps.sh installs it: missing means a broken set-up
     Start();
     const QString proxyFolder = folder.filePath(QStringLiteral("proxy"));
     QDir().mkpath(proxyFolder);

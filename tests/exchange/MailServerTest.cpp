@@ -32,7 +32,7 @@ struct MailServer : ::testing::Test {
     void SetUp() override
     {
         if (!PythonHas(QStringLiteral("aiosmtpd")))
-            GTEST_SKIP() << "python3-aiosmtpd is not installed (scripts/install-deps.sh installs it)";
+            FAIL() << "python3-aiosmtpd is not installed (scripts/install-deps.sh installs it)";  // install-deps.sh installs it: missing means a broken set-up
         settings.Host = QStringLiteral("127.0.0.1");
         settings.ConnectTimeoutMs = 3000;
         settings.ResponseTimeoutMs = 3000;

@@ -32,7 +32,7 @@ struct PublishServers : ::testing::Test {
     void SetUp() override
     {
         if (!PythonHas(QStringLiteral("aiosmtpd")) || !PythonHas(QStringLiteral("pyftpdlib")))
-            GTEST_SKIP() << "python3-aiosmtpd and python3-pyftpdlib are needed (scripts/install-deps.sh)";
+            FAIL() << "python3-aiosmtpd and python3-pyftpdlib are needed (scripts/install-deps.sh)";  // install-deps.sh installs it: missing means a broken set-up
         QDir().mkpath(root + QStringLiteral("/www"));
         QDir().mkpath(temp);
         smtp = std::make_unique<TServerProcess>(QStringLiteral("smtp_server.py"), QStringList{QStringLiteral("--dir"), inbox});
