@@ -21,7 +21,7 @@ void PrintError(const QString& text)
     std::fflush(stderr);
 }
 
-QString UsageLine(const TCommandSpec& command)
+QString UsageLine(const TCommandInfo& command)
 {
     return QStringLiteral("Usage: tarvo %1 %2").arg(command.Name, command.Usage);
 }
@@ -29,7 +29,7 @@ QString UsageLine(const TCommandSpec& command)
 QString GeneralHelp()
 {
     QString text = QStringLiteral("Usage: tarvo COMMAND FILE [ARGUMENTS] [OPTIONS]\n\nCommands:\n");
-    for (const TCommandSpec& command : AllCommands())
+    for (const TCommandInfo& command : AllCommands())
         text += QStringLiteral("  %1 %2\n      %3\n").arg(command.Name, command.Usage, command.Summary);
     text += QStringLiteral(
         "\nA protected database takes its password from --password-file FILE or --password-stdin.\n"
@@ -64,7 +64,7 @@ bool WantsHelp(const QStringList& args)
     return args.contains(QStringLiteral("--help"));
 }
 
-int RunCommand(const TCommandSpec& command, const QStringList& args)
+int RunCommand(const TCommandInfo& command, const QStringList& args)
 {
     TOutput out;
     try {
@@ -106,7 +106,7 @@ int RunCli(const QStringList& args)
         out << GeneralHelp();
         return ExitCode::Ok;
     }
-    const TCommandSpec* command = FindCommand(name);
+    const TCommandInfo* command = FindCommand(name);
     if (!command) {
         PrintError(QStringLiteral("tarvo: unknown command '%1'.\n").arg(name) + GeneralHelp());
         return ExitCode::Usage;

@@ -167,7 +167,7 @@ int RunAdd(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec AddCommand()
+TCommandInfo AddCommand()
 {
     return {QStringLiteral("add"),
             QStringLiteral("FILE --name TEXT [--category NAME] [--priority P] [--status S] "

@@ -32,7 +32,7 @@ int RunDelete(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec DeleteCommand()
+TCommandInfo DeleteCommand()
 {
     return {QStringLiteral("delete"), QStringLiteral("FILE ID..."), QStringLiteral("Delete tasks."),
             WithPasswordOptions({}), 2, -1, &RunDelete};

@@ -26,7 +26,7 @@ int RunDone(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec DoneCommand()
+TCommandInfo DoneCommand()
 {
     return {QStringLiteral("done"), QStringLiteral("FILE ID"),
             QStringLiteral("Mark a task done (a repeating task completes its occurrence and moves on)."),

@@ -19,7 +19,7 @@ int RunDump(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec DumpCommand()
+TCommandInfo DumpCommand()
 {
     return {QStringLiteral("dump"), QStringLiteral("FILE"),
             QStringLiteral("The whole database as one JSON document (read only)."), WithPasswordOptions({}), 1, 1,

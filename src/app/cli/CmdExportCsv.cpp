@@ -20,7 +20,7 @@ int RunExportCsv(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec ExportCsvCommand()
+TCommandInfo ExportCsvCommand()
 {
     return {QStringLiteral("export-csv"), QStringLiteral("FILE CSV"),
             QStringLiteral("Write every task to a CSV file (an existing file is replaced)."), WithPasswordOptions({}),

@@ -22,7 +22,7 @@ int RunExportXml(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec ExportXmlCommand()
+TCommandInfo ExportXmlCommand()
 {
     return {QStringLiteral("export-xml"), QStringLiteral("FILE OUT"),
             QStringLiteral("Write the whole database as an XML data file (in any edition)."), WithPasswordOptions({}),

@@ -42,7 +42,7 @@ int RunImportCsv(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec ImportCsvCommand()
+TCommandInfo ImportCsvCommand()
 {
     return {QStringLiteral("import-csv"), QStringLiteral("FILE CSV"),
             QStringLiteral("Import tasks from a CSV file (tasks whose id is in the database are updated)."),

@@ -49,7 +49,7 @@ int RunInfo(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec InfoCommand()
+TCommandInfo InfoCommand()
 {
     return {QStringLiteral("info"), QStringLiteral("FILE"),
             QStringLiteral("Format version, edition, password protection and the number of categories, tasks, "

@@ -244,7 +244,7 @@ int RunList(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec ListCommand()
+TCommandInfo ListCommand()
 {
     return {QStringLiteral("list"),
             QStringLiteral("FILE [--status S]... [--priority P]... [--category NAME-OR-ID] [--name TEXT] "

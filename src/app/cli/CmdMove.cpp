@@ -31,7 +31,7 @@ int RunMove(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec MoveCommand()
+TCommandInfo MoveCommand()
 {
     return {QStringLiteral("move"), QStringLiteral("FILE ID --category NAME"),
             QStringLiteral("Move a task into a category (made at the top level when none has that name)."),

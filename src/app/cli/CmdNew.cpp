@@ -34,7 +34,7 @@ int RunNew(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec NewCommand()
+TCommandInfo NewCommand()
 {
     return {QStringLiteral("new"), QStringLiteral("FILE"),
             QStringLiteral("Create an empty database (an existing file is refused)."), {}, 1, 1, &RunNew};

@@ -60,7 +60,7 @@ int RunOccurrences(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec OccurrencesCommand()
+TCommandInfo OccurrencesCommand()
 {
     return {QStringLiteral("occurrences"), QStringLiteral("FILE ID [--count N]"),
             QStringLiteral("The task's next N due dates (10 unless given) and the description of its rule."),

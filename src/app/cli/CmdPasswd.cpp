@@ -43,7 +43,7 @@ int RunPasswd(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec PasswdCommand()
+TCommandInfo PasswdCommand()
 {
     return {QStringLiteral("passwd"), QStringLiteral("FILE [--clear]"),
             QStringLiteral("Set a new password (typed twice on standard input, after the current one when "

@@ -85,7 +85,7 @@ int RunRemind(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec RemindCommand()
+TCommandInfo RemindCommand()
 {
     return {QStringLiteral("remind"), QStringLiteral("FILE"),
             QStringLiteral("One reminder pass now: print each task whose reminder fires (id, due date, name)."),

@@ -66,7 +66,7 @@ int RunTodoHtml(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec TodoHtmlCommand()
+TCommandInfo TodoHtmlCommand()
 {
     return {QStringLiteral("todo-html"), QStringLiteral("FILE RESOURCE-ID OUT"),
             QStringLiteral("Write the resource's to-do list page (its open tasks) as HTML; nothing when all its "

@@ -24,7 +24,7 @@ int RunUpgrade(TInvocation& invocation)
 
 }  // namespace
 
-TCommandSpec UpgradeCommand()
+TCommandInfo UpgradeCommand()
 {
     return {QStringLiteral("upgrade"), QStringLiteral("FILE"),
             QStringLiteral("Rewrite a file of an older format as the current format."), WithPasswordOptions({}), 1, 1,

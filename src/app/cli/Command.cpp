@@ -19,30 +19,30 @@ QString WithoutLineBreak(QByteArray line)
 
 }  // namespace
 
-std::vector<TOptionSpec> PasswordOptions()
+std::vector<TOptionInfo> PasswordOptions()
 {
     return {{QStringLiteral("password-file")}, {QStringLiteral("password-stdin"), false}};
 }
 
-std::vector<TOptionSpec> WithPasswordOptions(std::vector<TOptionSpec> options)
+std::vector<TOptionInfo> WithPasswordOptions(std::vector<TOptionInfo> options)
 {
-    for (TOptionSpec& option : PasswordOptions())
+    for (TOptionInfo& option : PasswordOptions())
         options.push_back(std::move(option));
     return options;
 }
 
-const TCommandSpec* FindCommand(const QString& name)
+const TCommandInfo* FindCommand(const QString& name)
 {
-    for (const TCommandSpec& command : AllCommands()) {
+    for (const TCommandInfo& command : AllCommands()) {
         if (command.Name == name)
             return &command;
     }
     return nullptr;
 }
 
-TInvocation::TInvocation(const TCommandSpec& spec, const QStringList& args, TOutput& out)
-    : m_spec(spec)
-    , m_args(args, spec.Options, spec.MinArgs, spec.MaxArgs)
+TInvocation::TInvocation(const TCommandInfo& command, const QStringList& args, TOutput& out)
+    : m_command(command)
+    , m_args(args, command.Options, command.MinArgs, command.MaxArgs)
     , m_out(out)
 {
     if (m_args.Has(QStringLiteral("password-file")) && m_args.Has(QStringLiteral("password-stdin")))

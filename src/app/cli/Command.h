@@ -14,31 +14,31 @@
 
 class TInvocation;
 
-struct TCommandSpec {
+struct TCommandInfo {
     QString Name;
     QString Usage;    // the argument part of the usage line
     QString Summary;  // one line for the command list
-    std::vector<TOptionSpec> Options;
+    std::vector<TOptionInfo> Options;
     int MinArgs = 1;  // positional arguments, the database file included
     int MaxArgs = 1;  // -1: any number
     std::function<int(TInvocation&)> Run;
 };
 
 // Every command, in the order the help lists them.
-const std::vector<TCommandSpec>& AllCommands();
-const TCommandSpec* FindCommand(const QString& name);
+const std::vector<TCommandInfo>& AllCommands();
+const TCommandInfo* FindCommand(const QString& name);
 
 // The options that name where the database password comes from; every command
 // that opens a database accepts them.
-std::vector<TOptionSpec> PasswordOptions();
+std::vector<TOptionInfo> PasswordOptions();
 // The command's own options followed by the password options.
-std::vector<TOptionSpec> WithPasswordOptions(std::vector<TOptionSpec> options);
+std::vector<TOptionInfo> WithPasswordOptions(std::vector<TOptionInfo> options);
 
 class TInvocation {
 public:
-    TInvocation(const TCommandSpec& spec, const QStringList& args, TOutput& out);
+    TInvocation(const TCommandInfo& command, const QStringList& args, TOutput& out);
 
-    const TCommandSpec& Spec() const { return m_spec; }
+    const TCommandInfo& Command() const { return m_command; }
     const TCommandLine& Args() const { return m_args; }
     TOutput& Out() { return m_out; }
     QString DatabasePath() const { return m_args.Arg(0); }
@@ -51,7 +51,7 @@ public:
     std::optional<QString> ReadInputLine();
 
 private:
-    const TCommandSpec& m_spec;
+    const TCommandInfo& m_command;
     TCommandLine m_args;
     TOutput& m_out;
     std::optional<std::optional<QString>> m_password;  // read yet, and what

@@ -4,9 +4,9 @@
 
 namespace {
 
-const TOptionSpec* FindOption(const std::vector<TOptionSpec>& options, const QString& name)
+const TOptionInfo* FindOption(const std::vector<TOptionInfo>& options, const QString& name)
 {
-    for (const TOptionSpec& option : options) {
+    for (const TOptionInfo& option : options) {
         if (option.Name == name)
             return &option;
     }
@@ -15,7 +15,7 @@ const TOptionSpec* FindOption(const std::vector<TOptionSpec>& options, const QSt
 
 }  // namespace
 
-TCommandLine::TCommandLine(const QStringList& args, const std::vector<TOptionSpec>& options, int minPositional,
+TCommandLine::TCommandLine(const QStringList& args, const std::vector<TOptionInfo>& options, int minPositional,
                            int maxPositional)
 {
     bool optionsEnded = false;
@@ -38,17 +38,17 @@ TCommandLine::TCommandLine(const QStringList& args, const std::vector<TOptionSpe
             name.truncate(equals);
             inlineValue = true;
         }
-        const TOptionSpec* spec = FindOption(options, name);
-        if (!spec)
+        const TOptionInfo* option = FindOption(options, name);
+        if (!option)
             throw UsageError(QStringLiteral("Unknown option --%1.").arg(name));
-        if (spec->TakesValue && !inlineValue) {
+        if (option->TakesValue && !inlineValue) {
             if (i + 1 >= args.size())
                 throw UsageError(QStringLiteral("The option --%1 needs a value.").arg(name));
             value = args.at(++i);
-        } else if (!spec->TakesValue && inlineValue) {
+        } else if (!option->TakesValue && inlineValue) {
             throw UsageError(QStringLiteral("The option --%1 takes no value.").arg(name));
         }
-        if (m_values.contains(name) && !spec->Repeatable)
+        if (m_values.contains(name) && !option->Repeatable)
             throw UsageError(QStringLiteral("The option --%1 may be given only once.").arg(name));
         m_values[name].append(value);
     }

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-struct TOptionSpec {
+struct TOptionInfo {
     QString Name;           // without the leading dashes
     bool TakesValue = true;
     bool Repeatable = false;
@@ -19,7 +19,7 @@ public:
     // Raises a usage error for an unknown option, a missing value, an option
     // given twice that may appear once, or a positional count outside the range
     // (maxPositional < 0: no upper bound).
-    TCommandLine(const QStringList& args, const std::vector<TOptionSpec>& options, int minPositional,
+    TCommandLine(const QStringList& args, const std::vector<TOptionInfo>& options, int minPositional,
                  int maxPositional);
 
     const QStringList& Positional() const { return m_positional; }

@@ -1,8 +1,8 @@
 #include "cli/Commands.h"
 
-const std::vector<TCommandSpec>& AllCommands()
+const std::vector<TCommandInfo>& AllCommands()
 {
-    static const std::vector<TCommandSpec> commands = {
+    static const std::vector<TCommandInfo> commands = {
         NewCommand(),         InfoCommand(),   DumpCommand(),   ListCommand(),
         AddCommand(),         DoneCommand(),   DeleteCommand(), MoveCommand(),
         OccurrencesCommand(), RemindCommand(), PasswdCommand(), UpgradeCommand(),

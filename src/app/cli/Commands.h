@@ -3,19 +3,19 @@
 
 #include "cli/Command.h"
 
-TCommandSpec NewCommand();
-TCommandSpec InfoCommand();
-TCommandSpec DumpCommand();
-TCommandSpec ListCommand();
-TCommandSpec AddCommand();
-TCommandSpec DoneCommand();
-TCommandSpec DeleteCommand();
-TCommandSpec MoveCommand();
-TCommandSpec OccurrencesCommand();
-TCommandSpec RemindCommand();
-TCommandSpec PasswdCommand();
-TCommandSpec UpgradeCommand();
-TCommandSpec ImportCsvCommand();
-TCommandSpec ExportCsvCommand();
-TCommandSpec ExportXmlCommand();
-TCommandSpec TodoHtmlCommand();
+TCommandInfo NewCommand();
+TCommandInfo InfoCommand();
+TCommandInfo DumpCommand();
+TCommandInfo ListCommand();
+TCommandInfo AddCommand();
+TCommandInfo DoneCommand();
+TCommandInfo DeleteCommand();
+TCommandInfo MoveCommand();
+TCommandInfo OccurrencesCommand();
+TCommandInfo RemindCommand();
+TCommandInfo PasswdCommand();
+TCommandInfo UpgradeCommand();
+TCommandInfo ImportCsvCommand();
+TCommandInfo ExportCsvCommand();
+TCommandInfo ExportXmlCommand();
+TCommandInfo TodoHtmlCommand();
