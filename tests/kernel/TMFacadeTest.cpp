@@ -254,3 +254,31 @@ TEST(KernelFacade, ADamagedOrNewerClipboardPayloadIsRefusedBeforeAnyTaskIsMade)
     }
     EXPECT_EQ(k.prompt.Messages.size(), 3);
 }
+
+TEST(KernelFacade, PlainTextLinesBecomeTasksInTheChosenCategory)
+{
+    Kernel k;
+    k.kernel.SetStream(std::make_unique<TMemoryDatabaseStream>());
+    ITMCategory* cat = k.kernel.CategoryManager()->Root()->Child(0);
+    Recorder r;
+    k.kernel.TaskManager()->AddListener(&r);
+    // The listener sees both tasks only after both exist.
+    struct CountOnAdd : ITaskEventListener {
+        ITMTaskManager* M = nullptr;
+        std::vector<int> CountsSeen;
+        void TaskAdded(ITMTask*, int) override { CountsSeen.push_back(M->Count()); }
+        void TaskDeleted(int) override {}
+        void TaskDeleting(ITMTask*, int) override {}
+        void TaskChanged(ITMTask*, int) override {}
+        void TaskMoved(int, int) override {}
+        void TasksReset() override {}
+    } counter;
+    counter.M = k.kernel.TaskManager();
+    k.kernel.TaskManager()->AddListener(&counter);
+
+    k.kernel.TaskManager()->AddTasksFromText(cat->GetIdText(), QStringLiteral("  first line\r\n   \r\nsecond"));
+    EXPECT_EQ(r.Log, (std::vector<std::string>{"added   first line@0", "added second@1"}));
+    EXPECT_EQ(counter.CountsSeen, (std::vector<int>{2, 2}));
+    EXPECT_EQ(k.kernel.TaskManager()->GetTask(0)->GetCategory(), cat);
+    EXPECT_EQ(k.kernel.TaskManager()->GetTask(1)->GetCategory(), cat);
+}

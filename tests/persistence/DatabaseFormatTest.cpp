@@ -1,6 +1,7 @@
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
+#include "kernel/Clipboard.h"
 #include "kernel/DatabaseStream.h"
 #include "kernel/ITMResource.h"
 #include "kernel/Prompt.h"
@@ -525,4 +526,29 @@ TEST(DatabaseFormat, AnEmptyDatabaseIsWrittenAsTheMinimalFile)
     EXPECT_EQ(again.kernel.CategoryManager()->Root()->ChildCount(), 0);
     EXPECT_EQ(again.kernel.FilterManager()->GetWorkItem()->GetFieldCount(), 1);
     EXPECT_EQ(again.kernel.ColumnLayouts()->Count(), 0);
+}
+
+TEST(DatabaseFormat, AClipboardPayloadOfAnOlderVersionPastesUnderThatVersionsGates)
+{
+    // Version 17: rules and the rich-text note are there, the effort figures not yet.
+    Bytes payload;
+    payload.i32(17).byte(1).i32(1);
+    fixture::WriteTask(payload, SampleDatabase().tasks[0], 17);
+    TMemoryClipboard clipboard;
+    clipboard.SetData(kTaskClipboardFormat, payload.data());
+
+    TScriptedPrompt prompt;
+    TTMFacade kernel(&prompt, &clipboard);
+    kernel.SetStream(std::make_unique<TMemoryDatabaseStream>());
+    ITMCategory* inbox = kernel.CategoryManager()->Root()->Child(0);
+    std::vector<ITMTask*> pasted;
+    kernel.PasteTasksFromClipboard(inbox, &pasted);
+    ASSERT_EQ(pasted.size(), 1u);
+    EXPECT_EQ(pasted[0]->GetName(), QStringLiteral("Write report"));
+    EXPECT_NE(pasted[0]->GetIdText(), Id(11));
+    EXPECT_EQ(pasted[0]->GetCategory(), inbox);
+    EXPECT_EQ(pasted[0]->GetLastRecurrenceKind(), 2);
+    EXPECT_EQ(pasted[0]->NoteRTFText().value(0), QStringLiteral("{\\rtf1 line one}"));
+    EXPECT_EQ(pasted[0]->GetEstimatedTime(), 0.0);
+    EXPECT_TRUE(prompt.Messages.isEmpty());
 }
