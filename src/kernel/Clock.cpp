@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 
-#include <climits>
 #include <optional>
 
 namespace {
@@ -21,10 +20,12 @@ TDateTime Clock::Now()
     // Every setter of a task stamps its modification time, so this is asked
     // millions of times when a large database loads. Converting to local time
     // costs microseconds; the offset from UTC is looked up at most once a second.
-    static qint64 offsetCheckedAt = LLONG_MIN;
+    static bool offsetKnown = false;
+    static qint64 offsetCheckedAt = 0;
     static qint64 offsetMsecs = 0;
     const qint64 utc = QDateTime::currentMSecsSinceEpoch();
-    if (utc - offsetCheckedAt > 1000 || utc < offsetCheckedAt) {
+    if (!offsetKnown || utc < offsetCheckedAt || utc - offsetCheckedAt > 1000) {
+        offsetKnown = true;
         offsetMsecs = static_cast<qint64>(QDateTime::currentDateTime().offsetFromUtc()) * 1000;
         offsetCheckedAt = utc;
     }
