@@ -110,6 +110,22 @@ TEST_F(CliTest, AddCreatesATaskAsTheTaskEditorDoes)
     EXPECT_EQ(defaults.value(QStringLiteral("reminder_show_message")).toBool(), true);
 }
 
+TEST_F(CliTest, AddPutsATaskIntoTheCategoryTheTreeFiltersBy)
+{
+    const QString path = FilePath(QStringLiteral("tasks.tvdb"));
+    QString home;
+    MakeDatabase(path, [&](TTMFacade& k) {
+        ITMCategory* category = k.CategoryManager()->Root()->AddChild();
+        category->SetName(QStringLiteral("Home"));
+        home = category->GetIdText();
+        auto* chosen = static_cast<TTMFilterItemField_Array*>(
+            k.FilterManager()->GetWorkItem()->FindField(QStringLiteral("FCategory")));
+        chosen->AddValue(home, QString());
+    });
+    const QString id = Add(path, {QStringLiteral("--name"), QStringLiteral("Fix the tap")});
+    EXPECT_EQ(TaskOf(Dump(path), id).value(QStringLiteral("category_id")).toString(), home);
+}
+
 TEST_F(CliTest, AddReadsStatusesAndDurationsAsTheTaskEditorDoes)
 {
     struct Case {
