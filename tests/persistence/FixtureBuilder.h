@@ -281,4 +281,51 @@ inline QByteArray Write(const Database& db, int version)
     return o.data();
 }
 
+// ---- sample content shared by the tests of the reader and of the tool's dump ----
+
+inline QString SampleId(int n)
+{
+    return QStringLiteral("{A0000000-0000-0000-0000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+}
+
+// A working filter and a preset with every condition kind, two resources and two
+// column layouts (ids 20..32); tasks, categories and assignments are the caller's.
+inline void AddSampleFiltersResourcesAndLayouts(Database& db)
+{
+    auto Id = SampleId;
+    db.managerId = Id(20);
+    db.managerName = QStringLiteral("Filters");
+    Condition category{QStringLiteral("TTMFilterItemField_Array"), Id(21), QStringLiteral("FCategory")};
+    category.fixed = true;
+    category.values = {{Id(1), QStringLiteral("Alpha")}};
+    Condition name{QStringLiteral("TTMFilterItemField_String"), Id(22), QStringLiteral("FTaskName")};
+    name.text = QStringLiteral("rep");
+    db.working = Filter{Id(23), QStringLiteral("WorkItem"), {category, name}};
+    Condition priority{QStringLiteral("TTMFilterItemField_Array"), Id(24), QStringLiteral("FPriority")};
+    priority.hideEmpty = 1;
+    priority.values = {{QStringLiteral("3"), QStringLiteral("High")}, {QStringLiteral("4"), QStringLiteral("Highest")}};
+    Condition due{QStringLiteral("TTMFilterItemField_Date"), Id(25), QStringLiteral("FDueDate")};
+    due.mode = 3;
+    due.from = 45400.0;
+    due.to = 45430.0;
+    due.value = 45410.0;
+    due.range = 6;
+    due.op = 4;
+    Condition notDone{QStringLiteral("TTMFilterItemField_Integer"), Id(26), QStringLiteral("FDone")};
+    notDone.intValue = 2;
+    notDone.active = true;
+    notDone.enabled = false;
+    db.presets = {Filter{Id(27), QStringLiteral("Urgent work"), {priority, due, notDone}}};
+
+    db.resources = {Resource{Id(31), QStringLiteral("Ann"), QStringLiteral("ann@example.org"), QStringLiteral("1 Main St"),
+                             QStringLiteral("555-1"), QStringLiteral("Editor"), QStringLiteral("ann"), QStringLiteral("Press")},
+                    Resource{Id(32), QStringLiteral("Bob")}};
+    db.layouts = {Layout{QStringLiteral("Default"), 0,
+                         {Column{QStringLiteral("colName"), true, 220, -1}, Column{QStringLiteral("colDue"), false, 90, 0}},
+                         QStringLiteral("0=1\r\n1=0\r\n")},
+                  Layout{QStringLiteral("People"), 1, {Column{QStringLiteral("colResName"), true, 150, -1}}, QString()}};
+    db.active0 = QStringLiteral("Default");
+    db.active1 = QStringLiteral("people");  // found ignoring letter case
+}
+
 }  // namespace fixture
