@@ -2,6 +2,7 @@
 // tasks, filters, resources, assignments and column layouts, for the current
 // format (21) and every older one still read, including the legacy layout of
 // versions 1 to 6. The task list record is also the clipboard payload.
+// docs/file-format.md describes every byte.
 #pragma once
 
 #include <QString>

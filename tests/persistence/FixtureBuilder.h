@@ -1,4 +1,4 @@
-// Builds database files byte by byte from the documented layout, independently
+// Builds database files byte by byte from the layout in docs/file-format.md, independently
 // of the program's own writer, so that the reader is checked against the format
 // and not against itself. One logical database, written as any format version.
 #pragma once
