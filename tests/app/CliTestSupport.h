@@ -51,6 +51,13 @@ protected:
     // Runs the tool; the clock stands at Now unless the test moved it.
     TRun Run(const QStringList& args, const QByteArray& input = QByteArray())
     {
+        return RunProgram(QStringLiteral(TARVO_CLI), args, input);
+    }
+
+    // Runs another program (a shell that starts the tool, say) in the tool's
+    // environment.
+    TRun RunProgram(const QString& program, const QStringList& args, const QByteArray& input = QByteArray())
+    {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TARVO_NOW"), Now);
@@ -66,7 +73,7 @@ protected:
             env.remove(QStringLiteral("TARVO_NOW"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());
-        process.start(QStringLiteral(TARVO_CLI), args);
+        process.start(program, args);
         TRun run;
         if (!process.waitForStarted(30000)) {
             ADD_FAILURE() << "tarvo did not start";

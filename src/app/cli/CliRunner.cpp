@@ -9,10 +9,17 @@
 #include <QDate>
 #include <QTime>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 namespace {
+
+// What a shell reports for a command ended by SIGPIPE: the reader of the
+// output went away, as `head` does once it has its lines.
+constexpr int kReaderGone = 128 + SIGPIPE;
 
 void PrintError(const QString& text)
 {
@@ -35,7 +42,8 @@ QString GeneralHelp()
         "\nA protected database takes its password from --password-file FILE or --password-stdin.\n"
         "TARVO_NOW=\"yyyy-mm-dd hh:mm:ss\" fixes the current time (local time).\n"
         "Exit codes: 0 success, 1 usage error, 2 the file cannot be opened, read or written or is\n"
-        "locked by another program, 3 wrong or missing password.\n"
+        "locked by another program, or standard output cannot be written, 3 wrong or missing password,\n"
+        "141 the reader of standard output went away.\n"
         "\"tarvo COMMAND --help\" shows the usage of one command.\n");
     return text;
 }
@@ -64,9 +72,26 @@ bool WantsHelp(const QStringList& args)
     return args.contains(QStringLiteral("--help"));
 }
 
-int RunCommand(const TCommandInfo& command, const QStringList& args)
+// Output that never reached its reader turns success into failure: a script
+// must not go on as if it had the listing or the id. A reader that closed the
+// pipe wanted no more, and is not told so.
+int Concluded(const QString& who, TOutput& out, int code)
 {
-    TOutput out;
+    if (out.Close())
+        return code;
+    const int error = out.Error();
+    if (error != EPIPE)
+        PrintError(QStringLiteral("%1: cannot write to standard output: %2")
+                       .arg(who, QString::fromLocal8Bit(std::strerror(error))));
+    if (!out.NoteIfLost().isEmpty())
+        PrintError(QStringLiteral("%1: %2").arg(who, out.NoteIfLost()));
+    if (code != ExitCode::Ok)
+        return code;
+    return error == EPIPE ? kReaderGone : ExitCode::File;
+}
+
+int RunGuarded(const TCommandInfo& command, const QStringList& args, TOutput& out)
+{
     try {
         if (WantsHelp(args)) {
             out << UsageLine(command) << '\n' << command.Summary << '\n';
@@ -92,6 +117,13 @@ int RunCommand(const TCommandInfo& command, const QStringList& args)
     }
 }
 
+int RunCommand(const TCommandInfo& command, const QStringList& args)
+{
+    TOutput out;
+    const int code = RunGuarded(command, args, out);
+    return Concluded(QStringLiteral("tarvo %1").arg(command.Name), out, code);
+}
+
 }  // namespace
 
 int RunCli(const QStringList& args)
@@ -104,7 +136,7 @@ int RunCli(const QStringList& args)
     if (name == QLatin1String("--help") || name == QLatin1String("help")) {
         TOutput out;
         out << GeneralHelp();
-        return ExitCode::Ok;
+        return Concluded(QStringLiteral("tarvo"), out, ExitCode::Ok);
     }
     const TCommandInfo* command = FindCommand(name);
     if (!command) {

@@ -161,7 +161,9 @@ int RunAdd(TInvocation& invocation)
         throw InputError(QStringLiteral("You must select 'Category'"));
     const ITMTask* task = CreateTask(kernel, t, category);
     session.Save();
-    invocation.Out() << task->GetIdText() << '\n';
+    TOutput& out = invocation.Out();
+    out.SetNoteIfLost(QStringLiteral("the task was saved with the id %1").arg(task->GetIdText()));
+    out << task->GetIdText() << '\n';
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "cli/JsonWriter.h"
 #include "cli/Session.h"
 #include "cli/TaskArgs.h"
+#include "cli/TextTable.h"
 #include "filtering/DateRanges.h"
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemFieldTypes.h"
@@ -173,50 +174,40 @@ std::vector<ITMTask*> AcceptedTasks(TTMFacade& kernel)
     return accepted;
 }
 
+// Free texts get a cap, so that one long name cannot widen every row, and may
+// give up cells on a narrow terminal; the other columns hold the program's own
+// short texts.
+constexpr int kNameMaxCells = 60;
+constexpr int kNameMinCells = 12;
+constexpr int kCategoryMaxCells = 30;
+constexpr int kCategoryMinCells = 8;
+
 void PrintTable(TOutput& out, const std::vector<ITMTask*>& tasks, bool withIds)
 {
-    using Row = std::vector<QString>;
-    Row header = {QStringLiteral("Done"),   QStringLiteral("Name"),     QStringLiteral("Priority"),
-                  QStringLiteral("Due Date&Time"), QStringLiteral("Status"), QStringLiteral("Complete"),
-                  QStringLiteral("Category")};
+    std::vector<TTextTable::Column> columns = {{QStringLiteral("Done")},
+                                               {QStringLiteral("Name"), kNameMaxCells, kNameMinCells},
+                                               {QStringLiteral("Priority")},
+                                               {QStringLiteral("Due Date&Time")},
+                                               {QStringLiteral("Status")},
+                                               {QStringLiteral("Complete")},
+                                               {QStringLiteral("Category"), kCategoryMaxCells, kCategoryMinCells}};
     if (withIds)
-        header.insert(header.begin(), QStringLiteral("Id"));
-    std::vector<Row> rows;
-    rows.reserve(tasks.size());
-    std::vector<qsizetype> widths(header.size());
-    auto measure = [&](const Row& row) {
-        for (size_t i = 0; i < row.size(); ++i)
-            widths[i] = std::max(widths[i], row[i].size());
-    };
-    measure(header);
+        columns.insert(columns.begin(), {QStringLiteral("Id")});
+    TTextTable table(std::move(columns));
     for (const ITMTask* task : tasks) {
-        Row row = {task->GetDone() ? QStringLiteral("x") : QString(),
-                   TaskArgs::CellText(task->GetName()),
-                   task->PriorityStr(),
-                   task->DueDateText(),
-                   task->StatusStr(),
-                   task->CompleteText(),
-                   task->GetCategory() ? TaskArgs::CellText(task->GetCategory()->GetName()) : QString()};
+        std::vector<QString> row = {task->GetDone() ? QStringLiteral("x") : QString(),
+                                    TaskArgs::CellText(task->GetName()),
+                                    task->PriorityStr(),
+                                    task->DueDateText(),
+                                    task->StatusStr(),
+                                    task->CompleteText(),
+                                    task->GetCategory() ? TaskArgs::CellText(task->GetCategory()->GetName())
+                                                        : QString()};
         if (withIds)
             row.insert(row.begin(), task->GetIdText());
-        measure(row);
-        rows.push_back(std::move(row));
+        table.AddRow(row);
     }
-    auto print = [&](const Row& row) {
-        QString line;
-        for (size_t i = 0; i < row.size(); ++i) {
-            if (i + 1 < row.size())
-                line += row[i].leftJustified(widths[i]) + QStringLiteral("  ");
-            else
-                line += row[i];
-        }
-        while (line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-        out << line << '\n';
-    };
-    print(header);
-    for (const Row& row : rows)
-        print(row);
+    table.Print(out, out.TerminalWidth());
 }
 
 int RunList(TInvocation& invocation)
