@@ -83,6 +83,21 @@ private:
 
 }  // namespace
 
+bool TCSVState::EndsField(char c, TResult* result)
+{
+    if (c == ',') {
+        m_parser.SwitchTo(TCSVParser::WaitBeginField);
+        *result = FieldEnded;
+        return true;
+    }
+    if (IsLineBreak(c)) {
+        m_parser.SwitchTo(TCSVParser::WaitBeginRecord);
+        *result = FieldAndLineEnded;
+        return true;
+    }
+    return false;
+}
+
 TCSVState::TResult TCSVStateWaitBeginField::Feed(char c)
 {
     if (c == kQuote) {
@@ -90,12 +105,9 @@ TCSVState::TResult TCSVStateWaitBeginField::Feed(char c)
         m_parser.SwitchTo(TCSVParser::WaitEndField);
         return Nothing;
     }
-    if (c == ',')
-        return FieldEnded;
-    if (IsLineBreak(c)) {
-        m_parser.SwitchTo(TCSVParser::WaitBeginRecord);
-        return FieldAndLineEnded;
-    }
+    TResult ended = Nothing;
+    if (EndsField(c, &ended))
+        return ended;
     m_parser.FieldText().append(c);
     if (!IsBlank(c))
         m_parser.SwitchTo(TCSVParser::InPlainField);
@@ -113,14 +125,9 @@ TCSVState::TResult TCSVStateWaitEndField::Feed(char c)
 
 TCSVState::TResult TCSVStateWaitDelimetr::Feed(char c)
 {
-    if (c == ',') {
-        m_parser.SwitchTo(TCSVParser::WaitBeginField);
-        return FieldEnded;
-    }
-    if (IsLineBreak(c)) {
-        m_parser.SwitchTo(TCSVParser::WaitBeginRecord);
-        return FieldAndLineEnded;
-    }
+    TResult ended = Nothing;
+    if (EndsField(c, &ended))
+        return ended;
     if (c == kQuote) {
         m_parser.FieldText().append(kQuote);
         m_parser.SwitchTo(TCSVParser::WaitEndField);
@@ -145,14 +152,9 @@ TCSVState::TResult TCSVStateWaitBeginRecord::Feed(char c)
 
 TCSVState::TResult TCSVStateInPlainField::Feed(char c)
 {
-    if (c == ',') {
-        m_parser.SwitchTo(TCSVParser::WaitBeginField);
-        return FieldEnded;
-    }
-    if (IsLineBreak(c)) {
-        m_parser.SwitchTo(TCSVParser::WaitBeginRecord);
-        return FieldAndLineEnded;
-    }
+    TResult ended = Nothing;
+    if (EndsField(c, &ended))
+        return ended;
     m_parser.FieldText().append(c);
     return Nothing;
 }

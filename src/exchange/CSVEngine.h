@@ -40,6 +40,10 @@ public:
     virtual TResult Feed(char c) = 0;
 
 protected:
+    // Whether the byte ends the field: after a comma the next field begins,
+    // after a line break the next record.
+    bool EndsField(char c, TResult* result);
+
     TCSVParser& m_parser;
 };
 

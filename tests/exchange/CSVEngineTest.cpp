@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 namespace {
 
 // Writes what the parser reports as one line: "R" for a record start, the
@@ -32,16 +34,27 @@ ParseResult Parse(const QByteArray& input)
     return {callback.Trace, parser.Truncated()};
 }
 
+struct TraceCase {
+    const char* what;
+    QByteArray input;
+    const char* trace;
+};
+
+// Each input parses to its trace and to its end.
+void ExpectTraces(std::initializer_list<TraceCase> cases)
+{
+    for (const TraceCase& c : cases) {
+        const ParseResult result = Parse(c.input);
+        EXPECT_EQ(result.trace, QString::fromUtf8(c.trace)) << c.what;
+        EXPECT_FALSE(result.truncated) << c.what;
+    }
+}
+
 }  // namespace
 
 TEST(CSVParser, FindsQuotedValuesAndRecordsTheWayTheStatesSay)
 {
-    struct Case {
-        const char* what;
-        QByteArray input;
-        const char* trace;
-    };
-    const Case cases[] = {
+    ExpectTraces({
         {"records ended by CR", "\"a\",\"b\"\r\"c\",\"d\"\r", "R[a][b]R[c][d]"},
         {"records ended by CR LF", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n", "R[a][b]R[c][d]"},
         {"records ended by LF", "\"a\",\"b\"\n\"c\",\"d\"\n", "R[a][b]R[c][d]"},
@@ -53,22 +66,12 @@ TEST(CSVParser, FindsQuotedValuesAndRecordsTheWayTheStatesSay)
         {"a byte-order mark before the first record", "\xEF\xBB\xBF\"a\"\r", "R[a]"},
         {"the last field without a line break", "\"h\"\r\"a\",\"b\"", "R[h]R[a][b]"},
         {"no input", "", ""},
-    };
-    for (const Case& c : cases) {
-        const ParseResult result = Parse(c.input);
-        EXPECT_EQ(result.trace, QString::fromUtf8(c.trace)) << c.what;
-        EXPECT_FALSE(result.truncated) << c.what;
-    }
+    });
 }
 
 TEST(CSVParser, ReadsUnquotedValuesAsSpreadsheetsWriteThem)
 {
-    struct Case {
-        const char* what;
-        QByteArray input;
-        const char* trace;
-    };
-    const Case cases[] = {
+    ExpectTraces({
         {"a file without quotes", "id,name,priority\r\n,Task,High\r\n", "R[id][name][priority]R[][Task][High]"},
         {"records ended by CR", "a,b\rc,d\r", "R[a][b]R[c][d]"},
         {"quoted and unquoted values mixed", "\"a\", junk ,\"b\"\r", "R[a][ junk ][b]"},
@@ -81,12 +84,7 @@ TEST(CSVParser, ReadsUnquotedValuesAsSpreadsheetsWriteThem)
         {"a byte-order mark before unquoted text", "\xEF\xBB\xBFname,due\r", "R[name][due]"},
         {"the last value without a line break", "h\ra,b", "R[h]R[a][b]"},
         {"a comma that ends the input", "a,", "R[a][]"},
-    };
-    for (const Case& c : cases) {
-        const ParseResult result = Parse(c.input);
-        EXPECT_EQ(result.trace, QString::fromUtf8(c.trace)) << c.what;
-        EXPECT_FALSE(result.truncated) << c.what;
-    }
+    });
 }
 
 TEST(CSVParser, ReadsUtf16InEitherByteOrderAfterItsByteOrderMark)
