@@ -1,8 +1,10 @@
 // Arbitrary bytes as a task CSV file. The parser must announce a record before
-// its fields and always come to the end; the import must read the file or stop
-// at a damaged record, never crash or hang. What it read must export, and that
-// file must import into a fresh database and in place again without losing a
-// task or changing a value beyond what the task's own status rules adjust.
+// its fields and always come to the end; the import must read the file or
+// refuse it, never crash or hang, and a refused file must leave no task behind.
+// The report must hold one line per problem. What a lenient import read must
+// export, and that file must import into a fresh database and in place again
+// without a problem, without losing a task or changing a value beyond what the
+// task's own status rules adjust.
 #include "FuzzSupport.h"
 
 #include "exchange/CSVColumns.h"
@@ -56,12 +58,20 @@ struct Database {
     int Count() const { return kernel.TaskManager()->Count(); }
 };
 
-bool Import(Database& db, const QByteArray& bytes)
+bool Import(Database& db, const QByteArray& bytes, TCSVImport::Mode mode = TCSVImport::Mode::Strict)
 {
     QByteArray copy = bytes;
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
-    return TCSVImport(db.kernel.TaskManager(), &buffer).Import();
+    TCSVImport importer(db.kernel.TaskManager(), &buffer, mode);
+    const bool imported = importer.Import();
+    for (const QString& line : importer.Report().Lines())
+        Require(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\x1b')), "a report line is no line");
+    // Strictly, any problem refuses the file; leniently, only a damaged one.
+    const bool refuses = mode == TCSVImport::Mode::Strict ? !importer.Report().IsEmpty()
+                                                          : importer.Report().HasFileProblem();
+    Require(imported != refuses, "the import's answer and its report disagree");
+    return imported;
 }
 
 QByteArray Export(Database& db)
@@ -119,8 +129,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     Parse(bytes);
 
+    Database strict;
+    const int categories = strict.kernel.CategoryManager()->Root()->ChildCount();
+    if (!Import(strict, bytes)) {
+        Require(strict.Count() == 0, "a refused import left tasks behind");
+        Require(strict.kernel.CategoryManager()->Root()->ChildCount() == categories,
+                "a refused import left categories behind");
+    }
+
     Database db;
-    Import(db, bytes);
+    Import(db, bytes, TCSVImport::Mode::Lenient);
     const QByteArray file = Export(db);
 
     // Into a fresh database: the same tasks come back.

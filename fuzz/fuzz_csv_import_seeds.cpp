@@ -12,6 +12,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 
 #include <cstdio>
 
@@ -104,5 +105,13 @@ int main(int argc, char** argv)
                    "\"B\",\"\",\"soon\",\"1899-12-29 06:00:00\",\"-2.5\"") &&
          ok;
     ok = WriteSeed(dir, "too_long.csv", "\"name\"\r\"A\"\r\"B\",\"C\"\r\"D\"\r") && ok;
+    // What spreadsheets write: a byte-order mark, values unquoted where they
+    // can be, booleans in capitals, ISO dates, CR LF; then the same as UTF-16.
+    const QString sheet = QStringLiteral(
+        "Name,Priority,Due_Date,Done,Status\r\nBuy milk,High,2024-05-20T09:30,FALSE,Open\r\n"
+        "\"Mow, then rest\",,,TRUE,\r\n,,,,\r\nCaf\u00E9,Top,next week,maybe,Done\r\n,Low,2024-05-20,,\r\n");
+    ok = WriteSeed(dir, "spreadsheet.csv", "\xEF\xBB\xBF" + sheet.toUtf8()) && ok;
+    QStringEncoder utf16(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    ok = WriteSeed(dir, "spreadsheet_utf16.csv", utf16.encode(sheet)) && ok;
     return ok ? 0 : 1;
 }

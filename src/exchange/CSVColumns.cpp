@@ -25,8 +25,9 @@ QString HeaderName(int code)
 
 Code FromHeaderName(const QString& name)
 {
+    const QString trimmed = name.trimmed();
     for (int code = 0; code < Count; ++code) {
-        if (name == QLatin1String(kHeaderNames[static_cast<size_t>(code)]))
+        if (trimmed.compare(QLatin1String(kHeaderNames[static_cast<size_t>(code)]), Qt::CaseInsensitive) == 0)
             return static_cast<Code>(code);
     }
     return Unknown;

@@ -35,7 +35,8 @@ constexpr int Count = 21;
 
 // The header name of a column ("id", "name", ... "date_completed").
 QString HeaderName(int code);
-// The column a header names (exact, case-sensitive), or Unknown.
+// The column a header names, in any letter case and with blanks around it
+// ("Due_Date", " name"), or Unknown.
 Code FromHeaderName(const QString& name);
 
 }  // namespace CSVColumn

@@ -74,10 +74,15 @@ bool Parse(const QString& text, QDate* date, QTime* time)
         return false;
     int hour = 0, minute = 0, second = 0;
     if (pos < body.size()) {
-        if (!IsBlank(body.at(pos)))
-            return false;
-        while (pos < body.size() && IsBlank(body.at(pos)))
+        // Blanks part date and time in our files, a "T" in ISO 8601 ones.
+        if (body.at(pos) == QLatin1Char('T')) {
             ++pos;
+        } else {
+            if (!IsBlank(body.at(pos)))
+                return false;
+            while (pos < body.size() && IsBlank(body.at(pos)))
+                ++pos;
+        }
         if (!ReadNumber(body, &pos, 1, 2, &hour) || !ReadChar(body, &pos, u':') ||
             !ReadNumber(body, &pos, 1, 2, &minute))
             return false;

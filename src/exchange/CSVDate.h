@@ -15,9 +15,10 @@ QString Format(TDateTime value);
 QString Format(const QDate& date, const QTime& time);
 
 // Reads "yyyy-mm-dd hh:mm:ss": "-" between the date parts, ":" between the
-// time parts. Month, day, hours, minutes and seconds may have one digit, the
-// seconds or the whole time may be left out, and blanks around the text are
-// allowed. False for anything else or a date or time that does not exist.
+// time parts, blanks or one "T" (ISO 8601) between date and time. Month, day,
+// hours, minutes and seconds may have one digit, the seconds or the whole time
+// may be left out, and blanks around the text are allowed. False for anything
+// else or a date or time that does not exist.
 bool Parse(const QString& text, QDate* date, QTime* time);
 // The date-time of a text, or the clock's now when the text does not parse.
 TDateTime ParseOrNow(const QString& text);

@@ -1,5 +1,8 @@
-// The reader of CSV files: a byte-driven state machine that finds the quoted
-// values of each record and reports record starts and field texts to a callback.
+// The reader of CSV files: a byte-driven state machine that finds the values of
+// each record, quoted or not, and reports record starts and field texts to a
+// callback. Our own files quote every value and end records with CR; files
+// written by spreadsheets leave values unquoted and end records with LF or
+// CR LF. Both read the same.
 #pragma once
 
 #include <QByteArray>
@@ -37,10 +40,15 @@ public:
     virtual TResult Feed(char c) = 0;
 
 protected:
+    // Whether the byte ends the field: after a comma the next field begins,
+    // after a line break the next record.
+    bool EndsField(char c, TResult* result);
+
     TCSVParser& m_parser;
 };
 
-// Between fields: everything up to the opening quote is skipped.
+// At the start of a field: blanks before an opening quote are skipped, any
+// other byte begins an unquoted value.
 class TCSVStateWaitBeginField : public TCSVState {
 public:
     using TCSVState::TCSVState;
@@ -55,16 +63,24 @@ public:
 };
 
 // After a closing quote: a comma or a line break ends the field, a second quote
-// was a doubled one inside the value.
+// was a doubled one inside the value, blanks are padding.
 class TCSVStateWaitDelimetr : public TCSVState {
 public:
     using TCSVState::TCSVState;
     TResult Feed(char c) override;
 };
 
-// Between records: empty lines, the LF of a CR LF and anything before the first
-// quote are skipped.
+// Between records: empty lines and the LF of a CR LF are skipped; any other
+// byte begins a record and is then read as the start of its first field.
 class TCSVStateWaitBeginRecord : public TCSVState {
+public:
+    using TCSVState::TCSVState;
+    TResult Feed(char c) override;
+};
+
+// An unquoted value: everything up to the next comma or line break, quotes
+// included.
+class TCSVStateInPlainField : public TCSVState {
 public:
     using TCSVState::TCSVState;
     TResult Feed(char c) override;
@@ -72,7 +88,7 @@ public:
 
 class TCSVParser {
 public:
-    enum TStateId { WaitBeginField = 0, WaitEndField, WaitDelimetr, WaitBeginRecord, StateCount };
+    enum TStateId { WaitBeginField = 0, WaitEndField, WaitDelimetr, WaitBeginRecord, InPlainField, StateCount };
 
     // Neither the stream nor the callback is owned.
     TCSVParser(QIODevice* stream, ICSVCallback* callback);
@@ -81,8 +97,10 @@ public:
     TCSVParser& operator=(const TCSVParser&) = delete;
 
     // Reads the stream from where it stands to its end. False only when the
-    // stream or the callback is missing. A last field closed by its quote but not
-    // followed by a line break is still delivered.
+    // stream or the callback is missing. A last field not followed by a line
+    // break is still delivered. A UTF-8 byte-order mark is dropped; a UTF-16
+    // one (either byte order) makes the whole stream read as UTF-16. Other
+    // input is 8-bit text, each value decoded by the program's text codec.
     bool Parse();
     // Whether the last parse stopped early: inside a quoted value whose closing
     // quote never came, or on a stream that failed to deliver.
@@ -90,11 +108,10 @@ public:
 
     // For the states.
     void SwitchTo(TStateId id) { m_current = m_states[id].get(); }
-    TCSVState& Current() { return *m_current; }
     QByteArray& FieldText() { return m_fieldText; }
 
 private:
-    void Feed(char c);
+    void Feed(QByteArrayView bytes);
     void Report(TCSVState::TResult result);
 
     QIODevice* m_stream;

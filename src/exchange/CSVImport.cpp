@@ -5,6 +5,7 @@
 #include "exchange/CSVNumber.h"
 #include "kernel/Clock.h"
 #include "kernel/ITMCategory.h"
+#include "kernel/TMBase.h"
 #include "kernel/KernelErrors.h"
 #include "kernel/Prompt.h"
 #include "kernel/TMKernel.h"
@@ -14,124 +15,319 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
-const QString kTrue = QStringLiteral("True");
+// The kinds of value a column holds, each read its own way.
+enum class ValueKind { Text, DateTime, Number, WholeNumber, Priority, Status, Boolean };
 
-// The position of a text among the six texts of a code, or the fallback.
-quint8 CodeOf(const QString& text, QString (*textOf)(quint8), quint8 fallback)
+ValueKind KindOf(int column)
 {
-    for (quint8 code = 0; code <= 5; ++code) {
-        if (textOf(code) == text)
-            return code;
+    switch (column) {
+    case CSVColumn::DueDate:
+    case CSVColumn::ReminderDateTime:
+    case CSVColumn::DateCreated:
+    case CSVColumn::DateOpened:
+    case CSVColumn::DateModified:
+    case CSVColumn::DateCompleted:
+        return ValueKind::DateTime;
+    case CSVColumn::EstimatedTime:
+    case CSVColumn::ActualTime:
+        return ValueKind::Number;
+    case CSVColumn::Complete:
+        return ValueKind::WholeNumber;
+    case CSVColumn::Priority:
+        return ValueKind::Priority;
+    case CSVColumn::Status:
+        return ValueKind::Status;
+    case CSVColumn::Done:
+    case CSVColumn::ReminderMsgBox:
+        return ValueKind::Boolean;
+    default:
+        return ValueKind::Text;
     }
-    return fallback;
 }
 
-qint32 IntegerOrZero(const QString& text)
+// A blank value means the same as an empty one: nothing given.
+bool IsBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The position of a text among the six texts of a code, in any letter case.
+std::optional<quint8> ReadCode(const QString& text, QString (*textOf)(quint8))
+{
+    const QString trimmed = text.trimmed();
+    for (quint8 code = 0; code <= 5; ++code) {
+        if (trimmed.compare(textOf(code), Qt::CaseInsensitive) == 0)
+            return code;
+    }
+    return std::nullopt;
+}
+
+// "True" or "False" in any letter case ("TRUE" is what spreadsheets write).
+std::optional<bool> ReadBoolean(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (trimmed.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    return std::nullopt;
+}
+
+std::optional<qint32> ReadWholeNumber(const QString& text)
 {
     bool ok = false;
     const qint32 value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
+    return ok ? std::optional<qint32>(value) : std::nullopt;
+}
+
+QString CodeTexts(QString (*textOf)(quint8))
+{
+    QStringList texts;
+    for (quint8 code = 0; code <= 5; ++code)
+        texts.append(textOf(code));
+    return texts.join(QStringLiteral(", "));
+}
+
+// Why a value cannot be read and what a lenient import reads instead.
+struct TUnreadable {
+    QString reason;
+    QString fallback;
+};
+
+std::optional<TUnreadable> CheckValue(int column, const QString& text)
+{
+    if (IsBlank(text))
+        return std::nullopt;  // nothing given: the column's default, as in our own files
+    switch (KindOf(column)) {
+    case ValueKind::DateTime: {
+        QDate date;
+        QTime time;
+        if (CSVDate::Parse(text, &date, &time))
+            return std::nullopt;
+        return TUnreadable{QStringLiteral("is not a date and time as yyyy-mm-dd hh:mm:ss"),
+                           QStringLiteral("Read as the time of the import.")};
+    }
+    case ValueKind::Number: {
+        double value = 0;
+        if (CSVNumber::Parse(text, &value))
+            return std::nullopt;
+        return TUnreadable{QStringLiteral("is not a number"), QStringLiteral("Read as 0.")};
+    }
+    case ValueKind::WholeNumber:
+        if (ReadWholeNumber(text))
+            return std::nullopt;
+        return TUnreadable{QStringLiteral("is not a whole number"), QStringLiteral("Read as 0.")};
+    case ValueKind::Priority:
+        if (ReadCode(text, &PriorityText))
+            return std::nullopt;
+        return TUnreadable{QStringLiteral("is not a priority (%1)").arg(CodeTexts(&PriorityText)),
+                           QStringLiteral("Read as %1.").arg(PriorityText(TaskPriority::Normal))};
+    case ValueKind::Status:
+        if (ReadCode(text, &StatusText))
+            return std::nullopt;
+        return TUnreadable{QStringLiteral("is not a status (%1)").arg(CodeTexts(&StatusText)),
+                           QStringLiteral("Read as %1.").arg(StatusText(TaskStatus::Created))};
+    case ValueKind::Boolean:
+        if (ReadBoolean(text))
+            return std::nullopt;
+        return TUnreadable{QStringLiteral("is neither True nor False"), QStringLiteral("Read as False.")};
+    case ValueKind::Text:
+        break;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
 
-TCSVImport::TCSVImport(ITMTaskManager* manager, QIODevice* stream)
+TCSVImport::TCSVImport(ITMTaskManager* manager, QIODevice* stream, Mode mode)
     : m_manager(manager)
     , m_stream(stream)
+    , m_mode(mode)
     , m_parser(std::make_unique<TCSVParser>(stream, this))
 {
 }
 
 TCSVImport::~TCSVImport() = default;
 
+void TCSVImport::Reset()
+{
+    m_columns.clear();
+    m_headerNames.clear();
+    m_idField = -1;
+    m_recordNumber = 0;
+    m_records.clear();
+    m_createdIds.clear();
+    m_report.Clear();
+}
+
 bool TCSVImport::Import()
 {
     if (!m_manager || !m_stream)
         return false;
-    m_headerSeen = false;
-    m_columns.clear();
-    m_idField = -1;
-    m_recordPending = false;
-    m_fields.clear();
-    m_recordNumber = 0;
-    m_errorText.clear();
+    Reset();
 
-    TKernelBatch batch(m_manager->GetKernel());
-    try {
-        m_parser->Parse();
-        if (m_parser->Truncated()) {
-            m_recordPending = false;
-            m_errorText = QStringLiteral("The file ends in the middle of record %1.").arg(m_recordNumber);
-            return false;
-        }
-        ApplyRecord();
-        return true;
-    } catch (const EKernelError& error) {
-        m_recordPending = false;
-        if (m_errorText.isEmpty())
-            m_errorText = QString::fromUtf8(error.what());
+    // A dry pass first: every record is read and checked before the kernel is
+    // touched, so that a refused file leaves no task behind.
+    m_parser->Parse();
+    if (m_parser->Truncated()) {
+        m_report.Add({TCSVProblem::File, std::max(m_recordNumber, 1), QString(), QString(),
+                      QStringLiteral("is cut off: the file ends in the middle of it"), QString()});
+    }
+    CheckHeader();
+    if (!m_report.HasFileProblem()) {
+        for (TRecord& record : m_records)
+            CheckRecord(record);
+    }
+    if (m_report.HasFileProblem() || (m_mode == Mode::Strict && !m_report.IsEmpty())) {
+        m_records.clear();
         return false;
     }
+    ApplyRecords();
+    m_records.clear();
+    return !m_report.HasFileProblem();
 }
 
 void TCSVImport::OnNewRecord()
 {
     ++m_recordNumber;
-    if (!m_headerSeen) {
-        m_headerSeen = true;
-        m_columns.clear();
-        m_idField = -1;
-        return;
-    }
-    ApplyRecord();
-    m_recordPending = true;
-    m_fields.clear();
+    if (m_recordNumber > 1)
+        m_records.push_back(TRecord{m_recordNumber, {}, false, false});
 }
 
 void TCSVImport::OnField(const QString& text)
 {
-    if (!m_headerSeen)
-        return;
-    if (!m_recordPending) {
-        // Still the header: a name this program does not know keeps its place
-        // so that the columns after it line up.
+    if (m_recordNumber <= 1) {
+        // A name this program does not know keeps its place so that the
+        // columns after it line up.
         const CSVColumn::Code column = CSVColumn::FromHeaderName(text);
         if (column == CSVColumn::Id && m_idField < 0)
             m_idField = static_cast<int>(m_columns.size());
         m_columns.push_back(column);
+        m_headerNames.append(text);
         return;
     }
-    if (m_fields.size() >= static_cast<qsizetype>(m_columns.size())) {
-        m_errorText = QStringLiteral("Record %1 has more fields than the header.").arg(m_recordNumber);
-        throw EReadError(m_errorText.toStdString());
+    TRecord& record = m_records.back();
+    if (record.fields.size() < static_cast<qsizetype>(m_columns.size())) {
+        record.fields.append(text);
+        return;
     }
-    m_fields.append(text);
+    if (!record.tooLong) {
+        record.tooLong = true;
+        m_report.Add({TCSVProblem::File, record.number, QString(), QString(),
+                      QStringLiteral("has more fields than the header"), QString()});
+    }
 }
 
-void TCSVImport::ApplyRecord()
+void TCSVImport::CheckHeader()
 {
-    if (!m_recordPending)
+    if (m_recordNumber == 0)
+        return;  // an empty file: nothing to import
+    for (int column : m_columns) {
+        if (column != CSVColumn::Unknown)
+            return;
+    }
+    // Most likely a file without a header, or in an encoding that cannot be
+    // told; whatever else went wrong follows from that.
+    m_report.Clear();
+    m_report.Add({TCSVProblem::File, 1, QString(), QString(),
+                  QStringLiteral("should be the header, but names no known column (id, name, priority, ...)"),
+                  QString()});
+}
+
+bool TCSVImport::UpdatesATask(const TRecord& record) const
+{
+    if (m_idField < 0 || m_idField >= record.fields.size())
+        return false;
+    QUuid id;
+    if (!TTMBaseItem::ParseIdText(record.fields.at(m_idField), &id))
+        return false;
+    return m_createdIds.contains(id) || m_manager->FindById(record.fields.at(m_idField));
+}
+
+void TCSVImport::CheckRecord(TRecord& record)
+{
+    // A row that holds nothing (spreadsheets write ",,,," for empty rows) is
+    // no record.
+    if (std::all_of(record.fields.cbegin(), record.fields.cend(), &IsBlank)) {
+        record.skipped = true;
         return;
-    m_recordPending = false;
+    }
+
+    // The name is the last one the record gives; a task it updates keeps its
+    // own when the record gives none.
+    bool hasName = false;
+    bool nameBlank = false;
+    for (qsizetype i = 0; i < record.fields.size(); ++i) {
+        if (m_columns[static_cast<size_t>(i)] == CSVColumn::Name) {
+            hasName = true;
+            nameBlank = IsBlank(record.fields.at(i));
+        }
+    }
+    const bool updates = UpdatesATask(record);
+    if ((!updates && !hasName) || nameBlank) {
+        record.skipped = true;
+        m_report.Add({TCSVProblem::Record, record.number, QString(), QString(), QStringLiteral("has no name"),
+                      m_mode == Mode::Lenient ? QStringLiteral("Skipped.") : QString()});
+    }
+
+    for (qsizetype i = 0; i < record.fields.size(); ++i) {
+        const QString& text = record.fields.at(i);
+        const std::optional<TUnreadable> unreadable = CheckValue(m_columns[static_cast<size_t>(i)], text);
+        if (!unreadable)
+            continue;
+        // A skipped record reads nothing, so no fallback is named for it.
+        const bool fallsBack = m_mode == Mode::Lenient && !record.skipped;
+        m_report.Add({TCSVProblem::Value, record.number, m_headerNames.at(i), text, unreadable->reason,
+                      fallsBack ? unreadable->fallback : QString()});
+    }
+
+    QUuid id;
+    if (!record.skipped && !updates && m_idField >= 0 && m_idField < record.fields.size() &&
+        TTMBaseItem::ParseIdText(record.fields.at(m_idField), &id))
+        m_createdIds.insert(id);
+}
+
+void TCSVImport::ApplyRecords()
+{
+    TKernelBatch batch(m_manager->GetKernel());
+    for (const TRecord& record : m_records) {
+        if (record.skipped)
+            continue;
+        try {
+            ApplyRecord(record);
+        } catch (const EKernelError& error) {
+            m_report.Add({TCSVProblem::File, record.number, QString(), QString(),
+                          QStringLiteral("cannot be imported: %1").arg(QString::fromUtf8(error.what())), QString()});
+            return;
+        }
+    }
+}
+
+void TCSVImport::ApplyRecord(const TRecord& record)
+{
+    const QStringList& fields = record.fields;
 
     // The id decides the task before any field is applied, wherever the id
     // column stands: a record never writes into a task it then abandons.
     ITMTask* task = nullptr;
-    if (m_idField >= 0 && m_idField < m_fields.size())
-        task = m_manager->FindById(m_fields.at(m_idField));
+    if (m_idField >= 0 && m_idField < fields.size())
+        task = m_manager->FindById(fields.at(m_idField));
     const bool isNew = task == nullptr;
     if (isNew)
         task = m_manager->NewTask();
 
     bool reminderRead = false;
-    for (qsizetype i = 0; i < m_fields.size(); ++i) {
+    for (qsizetype i = 0; i < fields.size(); ++i) {
         const int column = m_columns[static_cast<size_t>(i)];
         if (column == CSVColumn::Id && (i != m_idField || !isNew))
             continue;
-        ApplyField(*task, column, m_fields.at(i), isNew);
-        reminderRead = reminderRead || (column == CSVColumn::ReminderDateTime && !m_fields.at(i).isEmpty());
+        ApplyField(*task, column, fields.at(i), isNew);
+        reminderRead = reminderRead || (column == CSVColumn::ReminderDateTime && !IsBlank(fields.at(i)));
     }
     if (reminderRead) {
         // Arm the alarm of the reminder just read. That is bookkeeping, not an
@@ -157,10 +353,10 @@ void TCSVImport::ApplyField(ITMTask& task, int column, const QString& text, bool
         task.SetName(text);
         break;
     case CSVColumn::Priority:
-        task.SetPriority(CodeOf(text, &PriorityText, TaskPriority::Normal));
+        task.SetPriority(ReadCode(text, &PriorityText).value_or(TaskPriority::Normal));
         break;
     case CSVColumn::DueDate:
-        task.SetHasDueDate(!text.isEmpty());
+        task.SetHasDueDate(!IsBlank(text));
         task.SetDueDate(CSVDate::ParseOrNow(text));
         break;
     case CSVColumn::EstimatedTime:
@@ -170,7 +366,7 @@ void TCSVImport::ApplyField(ITMTask& task, int column, const QString& text, bool
         task.SetActualTime(CSVNumber::ParseOrZero(text));
         break;
     case CSVColumn::Done:
-        task.SetDone(text == kTrue);
+        task.SetDone(ReadBoolean(text).value_or(false));
         break;
     case CSVColumn::Category:
         ApplyCategory(task, text);
@@ -182,13 +378,13 @@ void TCSVImport::ApplyField(ITMTask& task, int column, const QString& text, bool
         task.SetReminderSound(text);
         break;
     case CSVColumn::Complete:
-        task.SetComplete(IntegerOrZero(text));
+        task.SetComplete(ReadWholeNumber(text).value_or(0));
         break;
     case CSVColumn::Status:
-        task.SetStatus(CodeOf(text, &StatusText, TaskStatus::Created));
+        task.SetStatus(ReadCode(text, &StatusText).value_or(TaskStatus::Created));
         break;
     case CSVColumn::ReminderMsgBox:
-        task.SetReminderShowMessage(text == kTrue);
+        task.SetReminderShowMessage(ReadBoolean(text).value_or(false));
         break;
     case CSVColumn::LinkFile:
         task.SetURL(text);
@@ -239,7 +435,7 @@ void TCSVImport::ApplyCategory(ITMTask& task, const QString& name)
 
 void TCSVImport::ApplyReminder(ITMTask& task, const QString& text)
 {
-    if (text.isEmpty()) {
+    if (IsBlank(text)) {
         task.SetReminderOn(false);
         return;
     }

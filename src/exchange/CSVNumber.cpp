@@ -24,12 +24,21 @@ QString Format(double value)
     return NumberLocale().toString(value, 'g', QLocale::FloatingPointShortest);
 }
 
-double ParseOrZero(const QString& text)
+bool Parse(const QString& text, double* value)
 {
     bool ok = false;
-    const double value = NumberLocale().toDouble(text.trimmed(), &ok);
+    const double read = NumberLocale().toDouble(text.trimmed(), &ok);
     // Infinities and NaN would poison every sum and duration text built on them.
-    return ok && std::isfinite(value) ? value : 0.0;
+    if (!ok || !std::isfinite(read))
+        return false;
+    *value = read;
+    return true;
+}
+
+double ParseOrZero(const QString& text)
+{
+    double value = 0.0;
+    return Parse(text, &value) ? value : 0.0;
 }
 
 }  // namespace CSVNumber

@@ -62,7 +62,16 @@ TEST(CSVDate, ReadsThePatternAndNothingElse)
         {"", false, 0},
         {"5/3/24 2:07 PM", false, 0},
         {"2024/05/03 14:07:09", false, 0},
-        {"2024-05-03T14:07:09", false, 0},
+        {"2024-05-03T14:07:09", true, Dt(2024, 5, 3, 14, 7, 9)},
+        {"2024-05-03T14:07", true, Dt(2024, 5, 3, 14, 7)},
+        {" 2024-05-03T14:07 ", true, Dt(2024, 5, 3, 14, 7)},
+        {"2024-05-03T", false, 0},
+        {"2024-05-03 T14:07", false, 0},
+        {"2024-05-03T 14:07", false, 0},
+        {"2024-05-03TT14:07", false, 0},
+        {"2024-05-03x14:07", false, 0},
+        {"2024-05-03T14:07:09Z", false, 0},
+        {"2024-05-03T14:07:09.500", false, 0},
         {"2024-05-03 14.07.09", false, 0},
         {"2024-05-03 14:07:09 PM", false, 0},
         {"24-05-03 14:07:09", false, 0},
@@ -97,9 +106,16 @@ TEST(CSVNumber, WritesTheLocalesDecimalSeparatorAndReadsBackTheSameValue)
     EXPECT_EQ(CSVNumber::Format(12345.5), QStringLiteral("12345,5"));
 }
 
-TEST(CSVNumber, TextThatIsNoFiniteNumberReadsAsZero)
+TEST(CSVNumber, TextThatIsNoFiniteNumberIsRefusedAndReadsAsZero)
 {
-    for (const char* text : {"", "abc", "1.5 days", "inf", "-inf", "nan", "1e999"})
+    for (const char* text : {"", "abc", "1.5 days", "inf", "-inf", "nan", "1e999"}) {
+        double value = 7;
+        EXPECT_FALSE(CSVNumber::Parse(QString::fromLatin1(text), &value)) << text;
+        EXPECT_EQ(value, 7) << text;
         EXPECT_EQ(CSVNumber::ParseOrZero(QString::fromLatin1(text)), 0.0) << text;
+    }
+    double value = 0;
+    EXPECT_TRUE(CSVNumber::Parse(QStringLiteral(" 0.25 "), &value));
+    EXPECT_EQ(value, 0.25);
     EXPECT_EQ(CSVNumber::ParseOrZero(QStringLiteral(" 0.25 ")), 0.25);
 }

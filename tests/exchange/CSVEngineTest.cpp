@@ -1,8 +1,11 @@
 #include "exchange/CSVEngine.h"
 
 #include <QBuffer>
+#include <QStringEncoder>
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
 
 namespace {
 
@@ -31,16 +34,27 @@ ParseResult Parse(const QByteArray& input)
     return {callback.Trace, parser.Truncated()};
 }
 
+struct TraceCase {
+    const char* what;
+    QByteArray input;
+    const char* trace;
+};
+
+// Each input parses to its trace and to its end.
+void ExpectTraces(std::initializer_list<TraceCase> cases)
+{
+    for (const TraceCase& c : cases) {
+        const ParseResult result = Parse(c.input);
+        EXPECT_EQ(result.trace, QString::fromUtf8(c.trace)) << c.what;
+        EXPECT_FALSE(result.truncated) << c.what;
+    }
+}
+
 }  // namespace
 
 TEST(CSVParser, FindsQuotedValuesAndRecordsTheWayTheStatesSay)
 {
-    struct Case {
-        const char* what;
-        QByteArray input;
-        const char* trace;
-    };
-    const Case cases[] = {
+    ExpectTraces({
         {"records ended by CR", "\"a\",\"b\"\r\"c\",\"d\"\r", "R[a][b]R[c][d]"},
         {"records ended by CR LF", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n", "R[a][b]R[c][d]"},
         {"records ended by LF", "\"a\",\"b\"\n\"c\",\"d\"\n", "R[a][b]R[c][d]"},
@@ -48,17 +62,46 @@ TEST(CSVParser, FindsQuotedValuesAndRecordsTheWayTheStatesSay)
         {"a value that is one quote", "\"\"\"\"\r", "R[\"]"},
         {"commas and line breaks inside quotes", "\"a,b\r\nc\nd\"\r", "R[a,b\r\nc\nd]"},
         {"empty values", "\"\",\"\"\r", "R[][]"},
-        {"empty lines and bytes before a record", "\r\n\r\n\n  x\"a\"\r", "R[a]"},
-        {"an unquoted value is skipped with its comma", "\"a\", junk ,\"b\"\r", "R[a][b]"},
-        {"bytes after a closing quote are skipped", "\"a\"  x,\"b\" \r", "R[a][b]"},
+        {"empty lines between records", "\r\n\r\n\n\"a\"\r\n\r\n\"b\"\r", "R[a]R[b]"},
         {"a byte-order mark before the first record", "\xEF\xBB\xBF\"a\"\r", "R[a]"},
         {"the last field without a line break", "\"h\"\r\"a\",\"b\"", "R[h]R[a][b]"},
         {"no input", "", ""},
-    };
-    for (const Case& c : cases) {
-        const ParseResult result = Parse(c.input);
-        EXPECT_EQ(result.trace, QString::fromUtf8(c.trace)) << c.what;
-        EXPECT_FALSE(result.truncated) << c.what;
+    });
+}
+
+TEST(CSVParser, ReadsUnquotedValuesAsSpreadsheetsWriteThem)
+{
+    ExpectTraces({
+        {"a file without quotes", "id,name,priority\r\n,Task,High\r\n", "R[id][name][priority]R[][Task][High]"},
+        {"records ended by CR", "a,b\rc,d\r", "R[a][b]R[c][d]"},
+        {"quoted and unquoted values mixed", "\"a\", junk ,\"b\"\r", "R[a][ junk ][b]"},
+        {"empty values in the middle and at both ends", ",a,,b,\n", "R[][a][][b][]"},
+        {"blanks before an opening quote are padding", "\"a\",  \"b\"\r", "R[a][b]"},
+        {"blanks alone are a value", "a,  ,b\r", "R[a][  ][b]"},
+        {"a quote inside an unquoted value is kept", "5\" pipe,x\r", "R[5\" pipe][x]"},
+        {"text after a closing quote is kept, blanks there are padding", "\"a\"  x,\"b\" \r", "R[ax][b]"},
+        {"bytes before a record's first quote", "  x\"a\"\r", "R[  x\"a\"]"},
+        {"a byte-order mark before unquoted text", "\xEF\xBB\xBFname,due\r", "R[name][due]"},
+        {"the last value without a line break", "h\ra,b", "R[h]R[a][b]"},
+        {"a comma that ends the input", "a,", "R[a][]"},
+    });
+}
+
+TEST(CSVParser, ReadsUtf16InEitherByteOrderAfterItsByteOrderMark)
+{
+    // A character outside the first plane is a surrogate pair; the extra "x"
+    // puts one of the pairs across the edge of the first read block.
+    const QString smile = QStringLiteral("\U0001F600");
+    const QString value = QStringLiteral("x") + smile.repeated(20000);
+    const QString text = QStringLiteral("name,note\r\n\"caf\u00E9, \u65E5\u672C\",") + value + QStringLiteral("\r\n");
+    const QString expected = QStringLiteral("R[name][note]R[caf\u00E9, \u65E5\u672C][") + value + QLatin1Char(']');
+    for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
+        QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+        const QByteArray bytes = encoder.encode(text);
+        ASSERT_GT(bytes.size(), 64 * 1024);
+        const ParseResult result = Parse(bytes);
+        EXPECT_EQ(result.trace, expected) << (encoding == QStringConverter::Utf16LE ? "LE" : "BE");
+        EXPECT_FALSE(result.truncated);
     }
 }
 

@@ -3,6 +3,8 @@
 #include "exchange/CSVExport.h"
 #include "exchange/CSVImport.h"
 
+#include "CSVTestDatabase.h"
+
 #include "kernel/Clock.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/Prompt.h"
@@ -22,6 +24,7 @@
 #include <string>
 #include <vector>
 
+using csv_test::Database;
 using testing_support::Dt;
 
 namespace {
@@ -29,99 +32,6 @@ namespace {
 const QString kIdA = QStringLiteral("{11111111-2222-3333-4444-555555555555}");
 const QString kIdB = QStringLiteral("{AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE}");
 const QString kIdC = QStringLiteral("{0A0B0C0D-0000-0000-0000-000000000001}");
-
-// What the kernel tells its clients and listeners during an import, one line each.
-class Recorder : public IKernelClient, public ITaskEventListener, public ICategoryEventListener {
-public:
-    std::vector<std::string> Log;
-
-    void BeforeSave(QIODevice*) override {}
-    void AfterSave(QIODevice*) override {}
-    void AfterLoad(QIODevice*, bool) override {}
-    void BeginUpdate() override { Log.push_back("begin"); }
-    void EndUpdate() override { Log.push_back("end"); }
-
-    void TaskAdded(ITMTask* t, int i) override { Add("added", t->GetName(), i); }
-    void TaskDeleted(int i) override { Add("deleted", QString(), i); }
-    void TaskDeleting(ITMTask* t, int i) override { Add("deleting", t->GetName(), i); }
-    void TaskChanged(ITMTask* t, int i) override { Add("changed", t->GetName(), i); }
-    void TaskMoved(int, int) override { Log.push_back("moved"); }
-    void TasksReset() override { Log.push_back("reset"); }
-
-    void CategoryAdded(ITMCategory* c, int) override { Add("category added", c->GetName(), -1); }
-    void CategoryDeleted(int) override { Log.push_back("category deleted"); }
-    void CategoryDeleting(ITMCategory*, int) override { Log.push_back("category deleting"); }
-    void CategoryChanged(ITMCategory* c, int) override { Add("category changed", c->GetName(), -1); }
-    void ChildMoved(ITMCategory*, int, int) override {}
-    void ChildrenSorted(ITMCategory*) override {}
-    void CategoriesMoved(const QStringList&) override {}
-    void CategoryOutdented(ITMCategory*) override {}
-
-private:
-    void Add(const char* what, const QString& name, int index)
-    {
-        std::string line = std::string(what) + " " + name.toStdString();
-        if (index >= 0)
-            line += "@" + std::to_string(index);
-        Log.push_back(line);
-    }
-};
-
-// A database in memory with the default category, listened to by a recorder.
-struct Database {
-    TScriptedPrompt prompt;
-    TTMFacade kernel{&prompt};
-    Recorder recorder;
-
-    Database()
-    {
-        kernel.SetStream(std::make_unique<TMemoryDatabaseStream>());
-        kernel.AddClient(&recorder);
-        kernel.TaskManager()->AddListener(&recorder);
-        kernel.CategoryManager()->AddListener(&recorder);
-    }
-    ~Database()
-    {
-        kernel.CategoryManager()->RemoveListener(&recorder);
-        kernel.TaskManager()->RemoveListener(&recorder);
-        kernel.RemoveClient(&recorder);
-    }
-
-    ITMTaskManager& Tasks() { return *kernel.TaskManager(); }
-    ITMTask* Task(int index) { return Tasks().GetTask(index); }
-    ITMCategory* Category(const QString& name)
-    {
-        bool created = false;
-        return kernel.CategoryManager()->FindOrCreateByName(name, &created);
-    }
-    ITMTask* Add(const QString& name, ITMCategory* category = nullptr)
-    {
-        ITMTask* task = Tasks().NewTask();
-        task->SetName(name);
-        task->SetCategory(category);
-        return task;
-    }
-
-    QByteArray Export()
-    {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        EXPECT_TRUE(TCSVExport(&Tasks(), &buffer).ExportTasks());
-        return buffer.data();
-    }
-    bool Import(const QByteArray& bytes, QString* error = nullptr)
-    {
-        QByteArray copy = bytes;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        recorder.Log.clear();
-        TCSVImport importer(&Tasks(), &buffer);
-        const bool ok = importer.Import();
-        if (error)
-            *error = importer.ErrorText();
-        return ok;
-    }
-};
 
 // A task with every field the file carries set away from its default.
 ITMTask* FillEveryField(Database& db)
@@ -414,34 +324,37 @@ TEST(CSVImport, RecordsEndedByCRorCRLForLFReadTheSame)
     }
 }
 
-TEST(CSVImport, ColumnsAreReadByHeaderNameInAnyOrderAndUnknownTextsFallBack)
+TEST(CSVImport, ColumnsAreReadByHeaderNameInAnyOrderAndCaseAndUnknownColumnsAreSkipped)
 {
     Database db;
-    ASSERT_TRUE(db.Import("\"priority\",\"status\",\"Name\",\"name\",\"extra\"\r"
-                          "\"Urgent\",\"Waiting\",\"x\",\"A\",\"y\"\r"
-                          "\"urgent\",\"Finished\",\"x\",\"B\"\r"));
+    ASSERT_TRUE(db.Import("\"priority\",\"STATUS\",\"Name\",\"extra\",\" name \"\r"
+                          "\"Urgent\",\"Waiting\",\"x\",\"y\",\"A\"\r"
+                          "\"urgent\",\"put on hold\",\"B\",\"Finished\"\r"));
     ASSERT_EQ(db.Tasks().Count(), 2);
     const ITMTask* a = db.Task(0);
-    EXPECT_EQ(a->GetName(), QStringLiteral("A"));
+    EXPECT_EQ(a->GetName(), QStringLiteral("A"));  // the later "name" column wins
     EXPECT_EQ(a->GetPriority(), TaskPriority::Urgent);
     EXPECT_EQ(a->GetStatus(), TaskStatus::Waiting);
     const ITMTask* b = db.Task(1);
     EXPECT_EQ(b->GetName(), QStringLiteral("B"));
-    EXPECT_EQ(b->GetPriority(), TaskPriority::Normal);
-    EXPECT_EQ(b->GetStatus(), TaskStatus::Created);
+    EXPECT_EQ(b->GetPriority(), TaskPriority::Urgent);
+    EXPECT_EQ(b->GetStatus(), TaskStatus::PutOnHold);
     // Without an id column every record is a new task with an id of its own.
     EXPECT_NE(a->GetIdText(), b->GetIdText());
     EXPECT_EQ(a->GetCategory(), nullptr);
 }
 
-TEST(CSVImport, EmptyOrUnreadableValuesGiveTheirDefaults)
+TEST(CSVImport, EmptyValuesOrLenientlyReadUnreadableOnesGiveTheirDefaults)
 {
     Database db;
+    QStringList report;
     ASSERT_TRUE(db.Import("\"name\",\"due_date\",\"estimated_time\",\"actual_time\",\"complete\",\"date_created\","
                           "\"done\",\"reminder_msgbox\",\"reminder_datetime\"\r"
-                          "\"A\",\"\",\"abc\",\"\",\"x\",\"5/3/24\",\"true\",\"yes\",\"\"\r"
+                          "\"A\",\"\",\"abc\",\"\",\"x\",\"5/3/24\",\"\",\"yes\",\"\"\r"
                           "\"B\",\"2024-06-01 12:00:00\",\"1.5\",\"0.25\",\"55\",\"2024-01-02 03:04:05\",\"True\","
-                          "\"True\",\"soon\"\r"));
+                          "\"true\",\"soon\"\r",
+                          &report, TCSVImport::Mode::Lenient));
+    EXPECT_EQ(report.size(), 5) << report.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(db.Tasks().Count(), 2);
     const ITMTask* a = db.Task(0);
     EXPECT_FALSE(a->GetHasDueDate());
@@ -474,9 +387,10 @@ TEST(CSVImport, LaterColumnsOverrideWhatEarlierOnesDid)
         qint32 complete;
     };
     const Case cases[] = {
-        {"\"done\",\"date_completed\",\"complete\"\r\"True\",\"2024-01-01 10:00:00\",\"30\"\r", Dt(2024, 1, 1, 10, 0),
-         30},
-        {"\"date_completed\",\"complete\",\"done\"\r\"2024-01-01 10:00:00\",\"30\",\"True\"\r", Clock::Now(), 100},
+        {"\"name\",\"done\",\"date_completed\",\"complete\"\r\"A\",\"True\",\"2024-01-01 10:00:00\",\"30\"\r",
+         Dt(2024, 1, 1, 10, 0), 30},
+        {"\"name\",\"date_completed\",\"complete\",\"done\"\r\"A\",\"2024-01-01 10:00:00\",\"30\",\"True\"\r",
+         Clock::Now(), 100},
     };
     for (const Case& c : cases) {
         Database db;
@@ -543,7 +457,7 @@ TEST(CSVImport, TheIdDecidesTheTaskWhereverItsColumnStands)
     EXPECT_EQ(db.recorder.Log, expected);
 }
 
-TEST(CSVImport, ADamagedRecordEndsTheImportAndKeepsTheRecordsBeforeIt)
+TEST(CSVImport, ADamagedFileImportsNothingEvenWhenLenient)
 {
     struct Case {
         const char* what;
@@ -557,18 +471,24 @@ TEST(CSVImport, ADamagedRecordEndsTheImportAndKeepsTheRecordsBeforeIt)
          "Record 3 has more fields than the header."},
         {"a file that stops inside a value",
          "\"id\",\"name\"\r\"" + kIdA.toLatin1() + "\",\"first\"\r\"" + kIdB.toLatin1() + "\",\"sec",
-         "The file ends in the middle of record 3."},
+         "Record 3 is cut off: the file ends in the middle of it."},
+        {"a first record that is no header", "Buy milk,High\r\nMow the lawn,Low\r\n",
+         "Record 1 should be the header, but names no known column (id, name, priority, ...)."},
+        {"UTF-16 without a byte-order mark", QByteArray("n\0a\0m\0e\0\r\0\n\0A\0\r\0\n\0", 18),
+         "Record 1 should be the header, but names no known column (id, name, priority, ...)."},
     };
     for (const Case& c : cases) {
-        Database db;
-        QString error;
-        EXPECT_FALSE(db.Import(c.file, &error)) << c.what;
-        EXPECT_EQ(error, QString::fromLatin1(c.error)) << c.what;
-        ASSERT_EQ(db.Tasks().Count(), 1) << c.what;
-        EXPECT_EQ(db.Task(0)->GetIdText(), kIdA) << c.what;
-        EXPECT_EQ(db.Task(0)->GetName(), QStringLiteral("first")) << c.what;
-        const std::vector<std::string> expected = {"begin", "added first@0", "end"};
-        EXPECT_EQ(db.recorder.Log, expected) << c.what;
+        for (const auto mode : {TCSVImport::Mode::Strict, TCSVImport::Mode::Lenient}) {
+            Database db;
+            ITMTask* existing = db.Add(QStringLiteral("first"));
+            existing->SetIdText(kIdA);
+            QStringList report;
+            EXPECT_FALSE(db.Import(c.file, &report, mode)) << c.what;
+            EXPECT_EQ(report, QStringList{QString::fromLatin1(c.error)}) << c.what;
+            ASSERT_EQ(db.Tasks().Count(), 1) << c.what;
+            EXPECT_EQ(db.Task(0), existing) << c.what;
+            EXPECT_TRUE(db.recorder.Log.empty()) << c.what;
+        }
     }
 }
 
