@@ -87,6 +87,14 @@ void Remember(const DatabaseFile* owner, int fd)
     g_openFiles.push_back({owner, st.st_dev, st.st_ino});
 }
 
+std::unique_ptr<DatabaseFile> Refuse(DatabaseFile::Status* status, QString* error, DatabaseFile::Status why,
+                                     const QString& text)
+{
+    *status = why;
+    *error = text;
+    return nullptr;
+}
+
 // The clock file times come from: a save that starts after this moment leaves
 // a file at least this new.
 struct timespec FileClockNow()
@@ -106,36 +114,27 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const QString& path, Access acc
     // A pipe or a device is not even opened: opening a pipe waits for a
     // writer, and some devices act on being opened.
     struct stat st;
-    if (stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        *status = Status::Failed;
-        *error = QString::fromLatin1(kNotRegular);
-        return nullptr;
-    }
+    if (stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return Refuse(status, error, Status::Failed, QString::fromLatin1(kNotRegular));
     const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
                       (create ? O_CREAT : 0);
     // A save that renames a new file over this one while we open it would leave us
     // locking the old file; try again until the path and the lock agree.
     for (int attempt = 0; attempt < 10; ++attempt) {
         const int fd = ::open(name.constData(), flags, 0644);
-        if (fd < 0) {
-            *status = errno == ENOENT ? Status::NotFound : Status::Failed;
-            *error = ErrnoText();
-            return nullptr;
-        }
+        if (fd < 0)
+            return Refuse(status, error, errno == ENOENT ? Status::NotFound : Status::Failed, ErrnoText());
         // Something else took the name since it was looked at.
         if (!IsRegular(fd)) {
             ::close(fd);
-            *status = Status::Failed;
-            *error = QString::fromLatin1(kNotRegular);
-            return nullptr;
+            return Refuse(status, error, Status::Failed, QString::fromLatin1(kNotRegular));
         }
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         if (access == Access::ReadWrite && !LockForWriting(fd)) {
             const bool busy = errno == EAGAIN || errno == EACCES;
-            *status = busy ? Status::Locked : Status::Failed;
-            *error = busy ? QString::fromLatin1(kInUse) : ErrnoText();
+            const QString why = busy ? QString::fromLatin1(kInUse) : ErrnoText();
             ::close(fd);
-            return nullptr;
+            return Refuse(status, error, busy ? Status::Locked : Status::Failed, why);
         }
         if (SameFile(fd, filePath)) {
             // Saves that crashed can only be left over while we hold the lock:
@@ -147,26 +146,18 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const QString& path, Access acc
         }
         ::close(fd);
     }
-    *status = Status::Failed;
-    *error = QStringLiteral("The file keeps changing.");
-    return nullptr;
+    return Refuse(status, error, Status::Failed, QStringLiteral("The file keeps changing."));
 }
 
 std::unique_ptr<DatabaseFile> DatabaseFile::Create(const QString& path, Status* status, QString* error)
 {
     auto writer = std::make_unique<SafeFileWriter>(Absolute(path));
-    if (!writer->Open() || !LockForWriting(writer->Handle())) {
-        *status = Status::Failed;
-        *error = writer->ErrorString().isEmpty() ? ErrnoText() : writer->ErrorString();
-        return nullptr;
-    }
+    if (!writer->Open())
+        return Refuse(status, error, Status::Failed, writer->ErrorString());
     // Read through a descriptor of its own; the lock belongs to both.
-    const int fd = fcntl(writer->Handle(), F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) {
-        *status = Status::Failed;
-        *error = ErrnoText();
-        return nullptr;
-    }
+    const int fd = LockForWriting(writer->Handle()) ? fcntl(writer->Handle(), F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd < 0)
+        return Refuse(status, error, Status::Failed, ErrnoText());
     std::unique_ptr<DatabaseFile> file(new DatabaseFile(path, writer->TargetPath(), Access::ReadWrite, fd));
     file->m_named = false;
     file->m_save = std::move(writer);
