@@ -13,8 +13,8 @@
 
 namespace {
 
-const char* const kOpenDatabase = "This file is an open database; an export never replaces a database.";
-const char* const kHeld = "The file is in use by another program; an export does not replace it.";
+const char* const kOpenDatabase = "This file is an open database; an export never writes over a database.";
+const char* const kHeld = "The file is in use by another program; an export does not write over it.";
 const char* const kNobodyReads = "No program reads from this pipe.";
 
 QString SystemText(int error)
