@@ -15,8 +15,8 @@
 #include <QThread>
 
 #include <cerrno>
-#include <optional>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -215,17 +215,22 @@ TEST_F(CliFilesTest, APipeIsNoDatabaseAndIsRefusedWithoutWaiting)
 {
     const QString fifo = FilePath(QStringLiteral("pipe.tvdb"));
     ASSERT_EQ(mkfifo(Name(fifo).constData(), 0644), 0);
-    for (const QStringList& args : {QStringList{QStringLiteral("info"), fifo}, QStringList{QStringLiteral("dump"), fifo},
-                                    QStringList{QStringLiteral("add"), fifo, QStringLiteral("--name"),
-                                                QStringLiteral("x")},
-                                    QStringList{QStringLiteral("new"), fifo}}) {
-        const TRun run = Run(args);
-        EXPECT_EQ(run.exitCode, 2) << Show(args, run);
-        EXPECT_TRUE(run.err.contains(fifo)) << Show(args, run);
-        EXPECT_EQ(TypeOf(fifo), mode_t(S_IFIFO)) << Show(args, run);
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("info"), fifo}, "Not a regular file"},
+        {{QStringLiteral("dump"), fifo}, "Not a regular file"},
+        {{QStringLiteral("add"), fifo, QStringLiteral("--name"), QStringLiteral("x")}, "Not a regular file"},
+        {{QStringLiteral("new"), fifo}, "File already exists."},
+    };
+    for (const Case& c : cases) {
+        const TRun run = Run(c.args);
+        EXPECT_EQ(run.exitCode, 2) << Show(c.args, run);
+        EXPECT_TRUE(run.err.contains(fifo) && run.err.contains(QLatin1String(c.says))) << Show(c.args, run);
+        EXPECT_EQ(TypeOf(fifo), mode_t(S_IFIFO)) << Show(c.args, run);
     }
-    const TRun add = Run({QStringLiteral("add"), fifo, QStringLiteral("--name"), QStringLiteral("x")});
-    EXPECT_TRUE(add.err.contains(QStringLiteral("not a regular file"), Qt::CaseInsensitive)) << add.err.toStdString();
 }
 
 TEST_F(CliFilesTest, ADeviceNodeIsNoDatabase)
@@ -238,7 +243,7 @@ TEST_F(CliFilesTest, ADeviceNodeIsNoDatabase)
                                                 QStringLiteral("x")}}) {
         const TRun run = Run(args);
         EXPECT_EQ(run.exitCode, 2) << Show(args, run);
-        EXPECT_TRUE(run.err.contains(QStringLiteral("not a regular file"), Qt::CaseInsensitive)) << Show(args, run);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Not a regular file"))) << Show(args, run);
         EXPECT_EQ(TypeOf(device), mode_t(S_IFCHR)) << Show(args, run);
         EXPECT_EQ(LStat(device).st_rdev, makedev(1, 3));
     }
@@ -294,8 +299,9 @@ TEST_F(CliFilesTest, ExportsToADashGoToStandardOutput)
         const QStringList args = ExportArgs(e, db, QStringLiteral("-"));
         const TRun run = Run(args);
         EXPECT_EQ(run.exitCode, 0) << Show(args, run);
-        // Decoded as the stream was, a leading byte-order mark included.
-        EXPECT_TRUE(run.out.startsWith(QString::fromUtf8(e.start))) << e.command << ": " << run.out.left(40).toStdString();
+        // Decoded alike: reading the output as UTF-8 drops a byte-order mark.
+        EXPECT_TRUE(run.out.startsWith(QString::fromUtf8(e.start)))
+            << e.command << ": " << run.out.left(40).toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("Water the plants"))) << e.command;
         EXPECT_FALSE(QFileInfo::exists(FilePath(QStringLiteral("-")))) << e.command;
     }
