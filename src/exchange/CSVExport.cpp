@@ -8,9 +8,9 @@
 #include "kernel/TMTaskManager.h"
 #include "kernel/TextLines.h"
 #include "persistence/TextCodec.h"
+#include "platform/ExportFile.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
 namespace {
 
@@ -147,21 +147,26 @@ bool TCSVExport::ExportTasks(const std::vector<ITMTask*>* tasks)
 
 namespace {
 
-// Writes through a temporary file that replaces the target only when every
-// byte is on disk, so a failed export never leaves half a file behind.
-bool WriteFile(const QString& path, ITMTaskManager* manager, const std::vector<ITMTask*>* tasks)
+bool Refused(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
+}
+
+// Through ExportFile: a failed export never leaves half a file behind, and
+// never lands on a database.
+bool WriteFile(const QString& path, ITMTaskManager* manager, const std::vector<ITMTask*>* tasks, QString* error)
 {
     if (!manager || path.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    TCSVExport exporter(manager, &file);
-    if (!exporter.ExportTasks(tasks)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    ExportFile file(path);
+    if (!file.Open())
+        return Refused(error, file.ErrorString());
+    TCSVExport exporter(manager, file.Device());
+    if (!exporter.ExportTasks(tasks) || !file.Commit())
+        return Refused(error, file.ErrorString());
+    return true;
 }
 
 }  // namespace
@@ -170,10 +175,10 @@ bool ExportTaskListToFile(const std::vector<ITMTask*>& tasks, const QString& pat
 {
     if (tasks.empty() || !tasks.front())
         return false;
-    return WriteFile(path, tasks.front()->GetManager(), &tasks);
+    return WriteFile(path, tasks.front()->GetManager(), &tasks, nullptr);
 }
 
-bool ExportAllTasksToFile(ITMTaskManager* manager, const QString& path)
+bool ExportAllTasksToFile(ITMTaskManager* manager, const QString& path, QString* error)
 {
-    return WriteFile(path, manager, nullptr);
+    return WriteFile(path, manager, nullptr, error);
 }

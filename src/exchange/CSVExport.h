@@ -33,8 +33,10 @@ private:
 };
 
 // Writes the tasks to a new file at path (replacing any; a failed write leaves
-// an earlier file as it was). False for an empty list, an empty path, or when
-// the file cannot be written.
+// an earlier file as it was; a pipe or a device is written into; a database is
+// never replaced). False for an empty list, an empty path, or when the file
+// cannot be written.
 bool ExportTaskListToFile(const std::vector<ITMTask*>& tasks, const QString& path);
 // Every task of the manager, the same way: what the export command writes.
-bool ExportAllTasksToFile(ITMTaskManager* manager, const QString& path);
+// When it fails, *error (if given) says why.
+bool ExportAllTasksToFile(ITMTaskManager* manager, const QString& path, QString* error = nullptr);

@@ -10,9 +10,9 @@
 #include "kernel/TMTaskManager.h"
 #include "kernel/TextLines.h"
 #include "persistence/TextCodec.h"
+#include "platform/ExportFile.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace XmlDataFile {
@@ -250,19 +250,20 @@ void Export(const TTMFacade& kernel, QIODevice* device)
 
 void ExportToFile(const TTMFacade& kernel, const QString& fileName)
 {
-    QSaveFile file(fileName);
-    const auto fail = [&](const QString& why) {
-        throw EWriteError(QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, why).toStdString());
+    ExportFile file(fileName);
+    const auto fail = [&] {
+        throw EWriteError(
+            QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, file.ErrorString()).toStdString());
     };
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
+    if (!file.Open())
+        fail();
     try {
-        Export(kernel, &file);
+        Export(kernel, file.Device());
     } catch (const EWriteError&) {
-        fail(file.errorString());
+        fail();
     }
-    if (!file.commit())
-        fail(file.errorString());
+    if (!file.Commit())
+        fail();
 }
 
 }  // namespace XmlDataFile

@@ -13,9 +13,10 @@ namespace XmlDataFile {
 // device is not writable or does not take every byte.
 void Export(const TTMFacade& kernel, QIODevice* device);
 
-// Writes the document to a file. The file is replaced only once the whole
-// document is written; a failure leaves any previous file as it was and raises
-// EWriteError naming the file.
+// Writes the document to a file (through ExportFile: a pipe or a device is
+// written into, a database is never replaced). A file is replaced only once
+// the whole document is written; a failure leaves any previous file as it was
+// and raises EWriteError naming the file.
 void ExportToFile(const TTMFacade& kernel, const QString& fileName);
 
 // The text as XML 1.0 can hold it: characters the format forbids (most control

@@ -98,8 +98,10 @@ void TArch::WriteDevice(const char* buffer, qint64 count)
     qint64 done = 0;
     while (done < count) {
         const qint64 put = m_stream->write(buffer + done, count - done);
+        // The device's own reason: a file says what the system said
+        // ("No space left on device"), and the caller names the file.
         if (put <= 0)
-            throw EWriteError("the stream did not take all bytes");
+            throw EWriteError(m_stream->errorString().toStdString());
         done += put;
     }
 }

@@ -1,17 +1,34 @@
 #include "platform/DatabaseFile.h"
 
 #include "kernel/KernelErrors.h"
+#include "platform/SafeFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
+
+const char* const kNotRegular =
+    "Not a regular file: a database is a regular file (or a symbolic link to one).";
+const char* const kInUse = "The file is in use by another program.";
+const char* const kNameTaken = "File already exists.";
+
+// Taken literally: ".." after a symbolic link to a folder is not the folder
+// the text suggests.
+QString Absolute(const QString& path)
+{
+    return QDir::current().absoluteFilePath(path);
+}
 
 QString ErrnoText()
 {
@@ -38,25 +55,53 @@ bool SameFile(int fd, const QString& path)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Files a save was writing when its program died. They can only be stale while
-// we hold the write lock: a program that is saving holds it too.
-void RemoveStaleSaves(const QString& path)
+bool IsRegular(int fd)
 {
-    const QFileInfo info(path);
-    QDir folder = info.absoluteDir();
-    const QString prefix = QLatin1Char('.') + info.fileName() + QLatin1Char('.');
-    const QStringList names = folder.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names)
-        folder.remove(name);
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-void SyncFolderOf(const QString& path)
+// The databases this process holds open, by device and inode; exports look
+// here so that they never land on one.
+struct TOpenFile {
+    const DatabaseFile* owner;
+    dev_t device;
+    ino_t inode;
+};
+std::mutex g_openMutex;
+std::vector<TOpenFile> g_openFiles;
+
+void Forget(const DatabaseFile* owner)
 {
-    const int dir = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
-    if (dir >= 0) {
-        fsync(dir);
-        ::close(dir);
-    }
+    const std::lock_guard<std::mutex> guard(g_openMutex);
+    std::erase_if(g_openFiles, [&](const TOpenFile& f) { return f.owner == owner; });
+}
+
+void Remember(const DatabaseFile* owner, int fd)
+{
+    struct stat st;
+    if (fstat(fd, &st) != 0)
+        return;
+    Forget(owner);
+    const std::lock_guard<std::mutex> guard(g_openMutex);
+    g_openFiles.push_back({owner, st.st_dev, st.st_ino});
+}
+
+std::unique_ptr<DatabaseFile> Refuse(DatabaseFile::Status* status, QString* error, DatabaseFile::Status why,
+                                     const QString& text)
+{
+    *status = why;
+    *error = text;
+    return nullptr;
+}
+
+// The clock file times come from: a save that starts after this moment leaves
+// a file at least this new.
+struct timespec FileClockNow()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
 }
 
 }  // namespace
@@ -64,51 +109,86 @@ void SyncFolderOf(const QString& path)
 std::unique_ptr<DatabaseFile> DatabaseFile::Open(const QString& path, Access access, bool create, Status* status,
                                                  QString* error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | (create ? O_CREAT : 0);
+    const QString filePath = SafeFileWriter::ResolveLinks(Absolute(path));
+    const QByteArray name = QFile::encodeName(filePath);
+    // A pipe or a device is not even opened: opening a pipe waits for a
+    // writer, and some devices act on being opened.
+    struct stat st;
+    if (stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return Refuse(status, error, Status::Failed, QString::fromLatin1(kNotRegular));
+    const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                      (create ? O_CREAT : 0);
     // A save that renames a new file over this one while we open it would leave us
     // locking the old file; try again until the path and the lock agree.
     for (int attempt = 0; attempt < 10; ++attempt) {
         const int fd = ::open(name.constData(), flags, 0644);
-        if (fd < 0) {
-            *status = errno == ENOENT ? Status::NotFound : Status::Failed;
-            *error = ErrnoText();
-            return nullptr;
+        if (fd < 0)
+            return Refuse(status, error, errno == ENOENT ? Status::NotFound : Status::Failed, ErrnoText());
+        // Something else took the name since it was looked at.
+        if (!IsRegular(fd)) {
+            ::close(fd);
+            return Refuse(status, error, Status::Failed, QString::fromLatin1(kNotRegular));
         }
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         if (access == Access::ReadWrite && !LockForWriting(fd)) {
             const bool busy = errno == EAGAIN || errno == EACCES;
-            *status = busy ? Status::Locked : Status::Failed;
-            *error = busy ? QStringLiteral("The file is in use by another program.") : ErrnoText();
+            const QString why = busy ? QString::fromLatin1(kInUse) : ErrnoText();
             ::close(fd);
-            return nullptr;
+            return Refuse(status, error, busy ? Status::Locked : Status::Failed, why);
         }
-        if (SameFile(fd, path)) {
+        if (SameFile(fd, filePath)) {
+            // Saves that crashed can only be left over while we hold the lock:
+            // a program that is saving holds it too.
             if (access == Access::ReadWrite)
-                RemoveStaleSaves(path);
+                SafeFileWriter::RemovePartialSaves(filePath, FileClockNow());
             *status = Status::Ok;
-            return std::unique_ptr<DatabaseFile>(new DatabaseFile(path, access, fd));
+            return std::unique_ptr<DatabaseFile>(new DatabaseFile(path, filePath, access, fd));
         }
         ::close(fd);
     }
-    *status = Status::Failed;
-    *error = QStringLiteral("The file keeps changing.");
-    return nullptr;
+    return Refuse(status, error, Status::Failed, QStringLiteral("The file keeps changing."));
 }
 
-DatabaseFile::DatabaseFile(const QString& path, Access access, int fd)
+std::unique_ptr<DatabaseFile> DatabaseFile::Create(const QString& path, Status* status, QString* error)
+{
+    auto writer = std::make_unique<SafeFileWriter>(Absolute(path));
+    if (!writer->Open())
+        return Refuse(status, error, Status::Failed, writer->ErrorString());
+    // Read through a descriptor of its own; the lock belongs to both.
+    const int fd = LockForWriting(writer->Handle()) ? fcntl(writer->Handle(), F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd < 0)
+        return Refuse(status, error, Status::Failed, ErrnoText());
+    std::unique_ptr<DatabaseFile> file(new DatabaseFile(path, writer->TargetPath(), Access::ReadWrite, fd));
+    file->m_named = false;
+    file->m_save = std::move(writer);
+    *status = Status::Ok;
+    return file;
+}
+
+bool DatabaseFile::IsOpenDatabase(dev_t device, ino_t inode)
+{
+    const std::lock_guard<std::mutex> guard(g_openMutex);
+    return std::any_of(g_openFiles.begin(), g_openFiles.end(),
+                       [&](const TOpenFile& f) { return f.device == device && f.inode == inode; });
+}
+
+DatabaseFile::DatabaseFile(const QString& path, const QString& filePath, Access access, int fd)
     : m_path(QFileInfo(path).absoluteFilePath())
+    , m_filePath(filePath)
     , m_access(access)
     , m_fd(fd)
 {
+    Remember(this, m_fd);
     AttachReader();
 }
 
 DatabaseFile::~DatabaseFile()
 {
-    AbortWrite();
+    m_save.reset();
     m_reader.close();
     if (m_fd >= 0)
         ::close(m_fd);
+    Forget(this);
 }
 
 void DatabaseFile::AttachReader()
@@ -127,55 +207,54 @@ QIODevice* DatabaseFile::BeginWrite()
 {
     if (m_access != Access::ReadWrite)
         throw EWriteError("the database is open for reading only");
-    AbortWrite();
-    const QFileInfo info(m_path);
-    QByteArray pattern = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                           QStringLiteral(".XXXXXX"));
-    m_tempFd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (m_tempFd < 0)
-        throw EWriteError(("cannot create a file beside the database: " + ErrnoText()).toStdString());
-    m_tempPath = QFile::decodeName(pattern);
-    struct stat st;
-    if (fstat(m_fd, &st) == 0)
-        fchmod(m_tempFd, st.st_mode & 07777);
-    m_writer.open(m_tempFd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
-    return &m_writer;
+    if (!m_named) {
+        // Nobody else can see the new database yet: it is written in place.
+        if (!m_save)
+            throw EWriteError("the new database was given up after a failed save");
+        return m_save->Start();
+    }
+    m_save = std::make_unique<SafeFileWriter>(m_filePath);
+    if (!m_save->Open())
+        FailWrite(QStringLiteral("cannot create a file beside the database: ") + m_save->ErrorString());
+    return m_save->Start();
 }
 
 void DatabaseFile::CommitWrite()
 {
-    if (m_tempFd < 0)
+    if (!m_save)
         throw EWriteError("nothing was written");
-    const bool flushed = m_writer.flush() && m_writer.error() == QFileDevice::NoError;
-    m_writer.close();
-    if (!flushed || fsync(m_tempFd) != 0) {
-        const std::string why = "cannot write the database: " + ErrnoText().toStdString();
-        AbortWrite();
-        throw EWriteError(why);
-    }
+    if (!m_save->Finish())
+        FailWrite(m_save->ErrorString());
     // Lock the new file before it takes the name, so no other program can slip in.
-    if (!LockForWriting(m_tempFd) ||
-        ::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_path).constData()) != 0) {
-        const std::string why = "cannot replace the database: " + ErrnoText().toStdString();
-        AbortWrite();
-        throw EWriteError(why);
+    if (!LockForWriting(m_save->Handle()))
+        FailWrite(ErrnoText());
+    if (!m_save->Place(m_named ? SafeFileWriter::Placing::Replace : SafeFileWriter::Placing::NoReplace)) {
+        const bool taken = !m_named && m_save->LastErrno() == EEXIST;
+        FailWrite(taken ? QString::fromLatin1(kNameTaken) : m_save->ErrorString());
     }
-    SyncFolderOf(m_path);
+    TakeFile(m_save->TakeHandle());
+    m_save.reset();
+    m_named = true;
+}
+
+void DatabaseFile::TakeFile(int fd)
+{
     m_reader.close();
     ::close(m_fd);
-    m_fd = m_tempFd;
-    m_tempFd = -1;
-    m_tempPath.clear();
+    m_fd = fd;
+    Remember(this, m_fd);
     AttachReader();
+}
+
+void DatabaseFile::FailWrite(const QString& why)
+{
+    AbortWrite();
+    throw EWriteError(why.toStdString());
 }
 
 void DatabaseFile::AbortWrite()
 {
-    m_writer.close();
-    if (m_tempFd < 0)
-        return;
-    ::close(m_tempFd);
-    m_tempFd = -1;
-    ::unlink(QFile::encodeName(m_tempPath).constData());
-    m_tempPath.clear();
+    // A new database whose save failed is given up whole: it never had a name,
+    // so nothing of the user's goes with it.
+    m_save.reset();
 }

@@ -3,6 +3,7 @@
 #include "kernel/TMFacade.h"
 #include "kernel/TTMTaskManager.h"
 #include "platform/DatabaseFile.h"
+#include "platform/FileSizeLimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -89,6 +90,49 @@ TEST(DatabaseFile, AReadOnlyDatabaseRefusesToSave)
     EXPECT_THROW(reader->BeginWrite(), EWriteError);
 }
 
+TEST(DatabaseFile, ANewDatabaseTakesItsNameAtItsFirstSaveAndOnlyWhileItIsFree)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tasks.tvdb"));
+    const auto create = [&] {
+        DatabaseFile::Status status;
+        QString error;
+        auto file = DatabaseFile::Create(path, &status, &error);
+        EXPECT_EQ(status, DatabaseFile::Status::Ok) << error.toStdString();
+        return file;
+    };
+    TScriptedPrompt prompt;
+    {
+        TTMFacade kernel(&prompt);
+        kernel.SetStream(create());
+        ASSERT_TRUE(kernel.Load(false));
+        EXPECT_FALSE(QFile::exists(path));  // nothing under the name until it is saved
+        kernel.Save();
+        ASSERT_TRUE(QFile::exists(path));
+        DatabaseFile::Status status;
+        EXPECT_EQ(OpenFile(path, DatabaseFile::Access::ReadWrite, false, &status), nullptr);
+        EXPECT_EQ(status, DatabaseFile::Status::Locked);  // held from the start, as any writer holds it
+    }
+    // Someone else takes the name while a second new database is being made:
+    // their file stays, and the new database leaves nothing behind.
+    ASSERT_TRUE(QFile::remove(path));
+    TTMFacade kernel(&prompt);
+    kernel.SetStream(create());
+    ASSERT_TRUE(kernel.Load(false));
+    QFile theirs(path);
+    ASSERT_TRUE(theirs.open(QIODevice::WriteOnly) && theirs.write("their file") == 10);
+    theirs.close();
+    try {
+        kernel.Save();
+        ADD_FAILURE() << "a new database replaced a file";
+    } catch (const EWriteError& error) {
+        EXPECT_EQ(std::string(error.what()), "File already exists.");
+    }
+    ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+    EXPECT_EQ(theirs.readAll(), QByteArray("their file"));
+    EXPECT_TRUE(HiddenSaves(dir.path()).isEmpty());
+}
+
 TEST(DatabaseFile, AFailedSaveLeavesTheOldFileAndTheKernelAsTheyWere)
 {
     QTemporaryDir dir;
@@ -105,16 +149,17 @@ TEST(DatabaseFile, AFailedSaveLeavesTheOldFileAndTheKernelAsTheyWere)
     for (int i = 0; i < 2000; ++i)
         kernel.TaskManager()->NewTask()->SetName(QStringLiteral("new"));
 
-    // A disk that fills up: writes beyond a few kilobytes fail.
-    struct rlimit old;
-    getrlimit(RLIMIT_FSIZE, &old);
-    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
-    EXPECT_THROW(kernel.Save(), EWriteError);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    {
+        // A disk that fills up: writes beyond a few kilobytes fail.
+        const FileSizeLimit full(4096);
+        try {
+            kernel.Save();
+            ADD_FAILURE() << "saved beyond the limit";
+        } catch (const EWriteError& error) {
+            // The system's reason, not a made-up one.
+            EXPECT_EQ(std::string(error.what()), std::string(std::strerror(EFBIG)));
+        }
+    }
 
     EXPECT_FALSE(kernel.IsBusy());
     EXPECT_EQ(kernel.TaskManager()->Count(), 2010);

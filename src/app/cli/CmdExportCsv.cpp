@@ -13,8 +13,9 @@ int RunExportCsv(TInvocation& invocation)
     if (csvPath.isEmpty())
         throw UsageError(QStringLiteral("The CSV file name is empty."));
     TSession session(invocation, TSession::Access::Read);
-    if (!ExportAllTasksToFile(session.Kernel().TaskManager(), csvPath))
-        throw FileError(QStringLiteral("%1: the file cannot be written.").arg(csvPath));
+    QString error;
+    if (!ExportAllTasksToFile(session.Kernel().TaskManager(), csvPath, &error))
+        throw FileError(QStringLiteral("%1: %2").arg(csvPath, error));
     return 0;
 }
 

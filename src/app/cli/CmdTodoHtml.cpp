@@ -9,8 +9,7 @@
 #include "exchange/TaskToHTML.h"
 #include "kernel/ITMResource.h"
 #include "kernel/KernelErrors.h"
-
-#include <QSaveFile>
+#include "platform/ExportFile.h"
 
 namespace {
 
@@ -32,9 +31,9 @@ void WritePage(const QString& path, const QStringList& lines)
     QByteArray bytes("\xEF\xBB\xBF");
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(QStringLiteral("%1: %2").arg(path, file.errorString()));
+    ExportFile file(path);
+    if (!file.Open() || file.Device()->write(bytes) != bytes.size() || !file.Commit())
+        throw FileError(QStringLiteral("%1: %2").arg(path, file.ErrorString()));
 }
 
 int RunTodoHtml(TInvocation& invocation)

@@ -106,8 +106,10 @@ void TSession::Open(Access access)
         throw FileError(QStringLiteral("%1: Is a folder, not a database file.").arg(m_path));
     DatabaseFile::Status status = DatabaseFile::Status::Failed;
     QString error;
-    const auto mode = access == Access::Write ? DatabaseFile::Access::ReadWrite : DatabaseFile::Access::ReadOnly;
-    std::unique_ptr<DatabaseFile> file = DatabaseFile::Open(m_path, mode, false, &status, &error);
+    const auto mode = access == Access::Read ? DatabaseFile::Access::ReadOnly : DatabaseFile::Access::ReadWrite;
+    std::unique_ptr<DatabaseFile> file = access == Access::Create
+                                             ? DatabaseFile::Create(m_path, &status, &error)
+                                             : DatabaseFile::Open(m_path, mode, false, &status, &error);
     if (!file)
         throw FileError(QStringLiteral("%1: %2").arg(m_path, error));
     m_kernel->SetStream(std::make_unique<TCliDatabaseStream>(std::move(file)));

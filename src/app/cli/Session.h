@@ -28,6 +28,7 @@ public:
     enum class Access {
         Read,   // no lock, never written: others may write meanwhile
         Write,  // locked against other writers for the whole command
+        Create,  // a new database, which takes its name at its first save and only while the name is free
     };
 
     // Opens and loads the invocation's database; raises ECliError with exit
