@@ -23,8 +23,7 @@ class TMailServer {
 public:
     explicit TMailServer(const QString& folder)
     {
-        const QString script = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() +
-                               QStringLiteral("/../exchange/servers/smtp_server.py");
+        const QString script = QStringLiteral(TARVO_TESTS_DIR "/exchange/servers/smtp_server.py");
         m_process.setProcessChannelMode(QProcess::MergedChannels);
         m_process.start(QStringLiteral("/usr/bin/python3"), {script, QStringLiteral("--dir"), folder});
         const QDeadlineTimer deadline(20000);

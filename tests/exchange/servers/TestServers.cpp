@@ -43,7 +43,7 @@ sockaddr_in Loopback(int port)
 
 QString ServersFolder()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath();
+    return QStringLiteral(TARVO_TESTS_DIR "/exchange/servers");
 }
 
 bool PythonHas(const QString& module)
