@@ -10,7 +10,6 @@
 #include "support/TestSupport.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
 
 using cli_test::CliTest;
 using cli_test::TRun;
