@@ -1,5 +1,6 @@
 #include "filtering/TMFilterManager.h"
 
+#include "filtering/TMFilterItemFieldTypes.h"
 #include "kernel/Clock.h"
 #include "kernel/KernelErrors.h"
 #include "kernel/TMEvents.h"
@@ -14,6 +15,17 @@ TTMFilterManager::TTMFilterManager(ITMKernel* kernel)
 }
 
 TTMFilterManager::~TTMFilterManager() = default;
+
+void TTMFilterManager::FollowCategories(ITMCategoryManager& categories)
+{
+    m_categoryFollowing = categories.SubscribeFollower(this);
+}
+
+void TTMFilterManager::CategoryRemoving(const ITMCategory* category)
+{
+    if (auto* field = dynamic_cast<TTMFilterItemField_Array*>(GetWorkItem()->FindField(QStringLiteral("FCategory"))))
+        field->RemoveValue(category->GetIdText());
+}
 
 TTMFilterItem* TTMFilterManager::GetPreset(int index) const
 {

@@ -5,6 +5,8 @@
 
 #include "filtering/DateRanges.h"
 #include "filtering/TMFilterItem.h"
+#include "kernel/ITMCategory.h"
+#include "kernel/Subscription.h"
 #include "kernel/TMBase.h"
 
 #include <memory>
@@ -14,10 +16,14 @@
 class ITMFilterValueProvider;
 class TTMArch;
 
-class TTMFilterManager : public ITMBaseManager {
+class TTMFilterManager : public ITMBaseManager, private ICategoryFollower {
 public:
     explicit TTMFilterManager(ITMKernel* kernel);
     ~TTMFilterManager() override;
+
+    // From now on a deleted category leaves the category condition of the
+    // working filter, so that the filter never names a category that is gone.
+    void FollowCategories(ITMCategoryManager& categories);
 
     // Preset index i is list position i + 1; none outside 0..GetPresetCount()-1.
     virtual TTMFilterItem* GetPreset(int index) const;
@@ -61,6 +67,7 @@ public:
     void EndPass();
 
 private:
+    void CategoryRemoving(const ITMCategory* category) override;
     void PostEvent(quint8 kind, const QString& text = QString());
     bool IsPresetIndex(int index) const { return index >= 0 && index < GetPresetCount(); }
 
@@ -69,6 +76,7 @@ private:
     int m_passDepth = 0;
     TDateTime m_passToday = 0;
     mutable std::optional<TDateRanges> m_ranges;
+    TSubscription m_categoryFollowing;
 };
 
 // Runs the Accepts calls of one refresh (every row of a grid) against one

@@ -2,6 +2,7 @@
 // the listeners that hear about changes to the tree.
 #pragma once
 
+#include "kernel/Subscription.h"
 #include "kernel/TMBase.h"
 
 #include <QStringList>
@@ -38,6 +39,7 @@ public:
     virtual bool IsAncestor(const ITMCategory* category) const = 0;
 };
 
+// Views hear these; the rule a model follows is in TMTaskListeners.h.
 class ICategoryEventListener {
 public:
     virtual ~ICategoryEventListener() = default;
@@ -52,6 +54,16 @@ public:
     virtual void CategoryOutdented(ITMCategory* category) = 0;
 };
 
+// A part of the program that refers to categories by id (the working filter).
+// It is told after the listeners have heard CategoryDeleting and the
+// category's tasks are gone, once for every category of a deleted subtree.
+class ICategoryFollower {
+public:
+    virtual ~ICategoryFollower() = default;
+    // The category is about to be freed; it is still valid.
+    virtual void CategoryRemoving(const ITMCategory* category) = 0;
+};
+
 class ITMCategoryManager : public ITMBaseManager {
 public:
     using ITMBaseManager::ITMBaseManager;
@@ -62,6 +74,9 @@ public:
     virtual ITMCategory* ByIndex(int index) const = 0;
     virtual void AddListener(ICategoryEventListener* listener) = 0;
     virtual void RemoveListener(ICategoryEventListener* listener) = 0;
+    // The listener hears the manager for as long as the subscription lives.
+    virtual TSubscription Subscribe(ICategoryEventListener* listener) = 0;
+    virtual TSubscription SubscribeFollower(ICategoryFollower* follower) = 0;
     virtual void NotifyAdded(ITMCategory* category) = 0;
     virtual void NotifyChanged(ITMCategory* category) = 0;
     virtual int CompareTreeOrder(const ITMCategory* a, const ITMCategory* b) const = 0;

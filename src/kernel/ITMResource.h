@@ -2,7 +2,10 @@
 // to one resource), as the rest of the kernel sees them.
 #pragma once
 
+#include "kernel/Subscription.h"
 #include "kernel/TMBase.h"
+
+#include <QUuid>
 
 #include <vector>
 
@@ -36,6 +39,7 @@ public:
     virtual void SetTask(ITMTask* task) = 0;
 };
 
+// Views hear these; the rule a model follows is in TMTaskListeners.h.
 class IResourceEventListener {
 public:
     virtual ~IResourceEventListener() = default;
@@ -54,6 +58,18 @@ public:
     virtual void AssignmentChanged(ITMAssignment* assignment, int index) = 0;
 };
 
+// The part of the model that refers to resources (the assignments). It is told
+// after the listeners have heard ResourceDeleting, so that every listener hears
+// of the resource before it hears of the assignments that go with it.
+class IResourceFollower {
+public:
+    virtual ~IResourceFollower() = default;
+    // The resource is about to be freed; it is still valid.
+    virtual void ResourceRemoving(const ITMResource* resource) = 0;
+    // The resource took another id (a file being read sets it).
+    virtual void ResourceIdChanged(const QUuid& oldId, const ITMResource* resource) = 0;
+};
+
 class ITMResourceManager : public ITMBaseManager {
 public:
     using ITMBaseManager::ITMBaseManager;
@@ -63,6 +79,9 @@ public:
     virtual int Count() const = 0;
     virtual void AddListener(IResourceEventListener* listener) = 0;
     virtual void RemoveListener(IResourceEventListener* listener) = 0;
+    // The listener hears the manager for as long as the subscription lives.
+    virtual TSubscription Subscribe(IResourceEventListener* listener) = 0;
+    virtual TSubscription SubscribeFollower(IResourceFollower* follower) = 0;
     virtual void NotifyAdded(ITMResource* resource) = 0;
     virtual void NotifyChanged(ITMResource* resource) = 0;
     virtual void Clear() = 0;
@@ -83,6 +102,7 @@ public:
     virtual int Count() const = 0;
     virtual void AddListener(IAssignmentEventListener* listener) = 0;
     virtual void RemoveListener(IAssignmentEventListener* listener) = 0;
+    virtual TSubscription Subscribe(IAssignmentEventListener* listener) = 0;
     virtual void Clear() = 0;
     virtual ITMAssignment* NewAssignment() = 0;
     virtual ITMAssignment* Assign(ITMTask* task, ITMResource* resource) = 0;

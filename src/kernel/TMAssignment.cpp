@@ -2,6 +2,7 @@
 
 #include "kernel/TMKernel.h"
 #include "kernel/TMTask.h"
+#include "kernel/TMTaskManager.h"
 
 #include <QSet>
 #include <QStringList>
@@ -163,6 +164,12 @@ TTMAssignmentManager::TTMAssignmentManager(ITMKernel* kernel)
 {
 }
 
+void TTMAssignmentManager::Follow(ITMTaskManager& tasks, ITMResourceManager& resources)
+{
+    m_taskFollowing = tasks.SubscribeFollower(this);
+    m_resourceFollowing = resources.SubscribeFollower(this);
+}
+
 TTMAssignmentManager::~TTMAssignmentManager()
 {
     m_byTask.clear();
@@ -198,6 +205,7 @@ TTMAssignment* TTMAssignmentManager::Create()
 
 ITMAssignment* TTMAssignmentManager::NewAssignment()
 {
+    TKernelBatch batch(GetKernel());
     TTMAssignment* assignment = Create();
     const int index = m_order.PositionOf(assignment);
     m_listeners.ForEach([&](IAssignmentEventListener* l) { l->AssignmentAdded(assignment, index); });
@@ -211,6 +219,7 @@ ITMAssignment* TTMAssignmentManager::Assign(ITMTask* task, ITMResource* resource
     if (TTMAssignment* existing = FindPair(task->Id(), resource->Id()))
         return existing;
 
+    TKernelBatch batch(GetKernel());
     TTMAssignment* assignment = Create();
     const QUuid id = assignment->Id();
     const int added = m_order.PositionOf(assignment);
@@ -240,6 +249,7 @@ void TTMAssignmentManager::Delete(ITMAssignment* assignment)
 
 void TTMAssignmentManager::RemoveAt(TTMAssignment* assignment, int index)
 {
+    TKernelBatch batch(GetKernel());
     const QUuid id = assignment->Id();
     m_listeners.ForEach([&](IAssignmentEventListener* l) { l->AssignmentDeleting(assignment, index); });
     if (m_byId.value(id, nullptr) != assignment)

@@ -4,7 +4,8 @@
 #pragma once
 
 #include "kernel/ITMResource.h"
-#include "kernel/TMResource.h"
+#include "kernel/ListenerList.h"
+#include "kernel/TMTaskListeners.h"
 
 #include <QHash>
 #include <QUuid>
@@ -70,15 +71,22 @@ private:
     int m_live = 0;
 };
 
-class TTMAssignmentManager : public ITMAssignmentManager {
+class ITMTaskManager;
+
+class TTMAssignmentManager : public ITMAssignmentManager, private ITaskFollower, private IResourceFollower {
 public:
     explicit TTMAssignmentManager(ITMKernel* kernel);
     ~TTMAssignmentManager() override;
+
+    // From now on a task or a resource that is deleted takes its assignments
+    // with it, and a resource that takes another id keeps them.
+    void Follow(ITMTaskManager& tasks, ITMResourceManager& resources);
 
     ITMAssignment* GetAssignment(int index) const override;
     int Count() const override { return m_order.Count(); }
     void AddListener(IAssignmentEventListener* listener) override { m_listeners.Add(listener); }
     void RemoveListener(IAssignmentEventListener* listener) override { m_listeners.Remove(listener); }
+    TSubscription Subscribe(IAssignmentEventListener* listener) override { return m_listeners.Subscribe(listener); }
     void Clear() override;
     ITMAssignment* NewAssignment() override;
     // None when the task or the resource is missing: such a link would mean nothing.
@@ -103,11 +111,14 @@ public:
 
     // The position of this very assignment, or -1 when it is not in the list.
     int IndexOf(const ITMAssignment* assignment) const;
-    // A resource took another id: its assignments are found under the new one.
-    void ResourceIdChanged(const QUuid& oldId, const ITMResource* resource);
 
 private:
     friend class TTMAssignment;
+
+    void TaskRemoving(const ITMTask* task) override { DeleteForTask(task); }
+    void ResourceRemoving(const ITMResource* resource) override { DeleteForResource(resource); }
+    // Its assignments are found under the new id.
+    void ResourceIdChanged(const QUuid& oldId, const ITMResource* resource) override;
 
     struct ByPosition {
         bool operator()(const TTMAssignment* a, const TTMAssignment* b) const { return a->m_slot < b->m_slot; }
@@ -133,4 +144,6 @@ private:
     QHash<QUuid, Bucket> m_byTask;
     QHash<QUuid, Bucket> m_byResource;
     TListenerList<IAssignmentEventListener> m_listeners;
+    TSubscription m_taskFollowing;
+    TSubscription m_resourceFollowing;
 };

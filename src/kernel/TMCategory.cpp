@@ -1,8 +1,5 @@
 #include "kernel/TMCategory.h"
 
-#include "filtering/TMFilterItem.h"
-#include "filtering/TMFilterItemFieldTypes.h"
-#include "filtering/TMFilterManager.h"
 #include "kernel/TMKernel.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
@@ -25,17 +22,6 @@ TreePath TreePositions(const ITMCategory* category)
         path.append(c->IndexInParent() + 1);
     std::reverse(path.begin(), path.end());
     return path;
-}
-
-// The working filter must not keep a category that no longer exists.
-void RemoveFromWorkingFilter(ITMKernel* kernel, const QString& idText)
-{
-    TTMFilterManager* filters = kernel ? kernel->FilterManager() : nullptr;
-    TTMFilterItem* work = filters ? filters->GetWorkItem() : nullptr;
-    if (!work)
-        return;
-    if (auto* field = dynamic_cast<TTMFilterItemField_Array*>(work->FindField(QStringLiteral("FCategory"))))
-        field->RemoveValue(idText);
 }
 
 constexpr int MaxPathLength = 35;
@@ -227,26 +213,27 @@ void TTMCategory::BeginDeletion(int index)
 {
     TTMCategory* child = m_children.Get(index);
     const QString idText = child->GetIdText();
-    m_manager->ForEachListener([&](ICategoryEventListener* l) { l->CategoryDeleting(child, index); });
+    m_manager->m_listeners.ForEach([&](ICategoryEventListener* l) { l->CategoryDeleting(child, index); });
     ITMKernel* kernel = m_manager->GetKernel();
     if (ITMTaskManager* tasks = kernel ? kernel->TaskManager() : nullptr)
         tasks->DeleteByCategory(idText);
-    RemoveFromWorkingFilter(kernel, idText);
+    m_manager->m_followers.ForEach([&](ICategoryFollower* f) { f->CategoryRemoving(child); });
 }
 
 void TTMCategory::FinishDeletion(TTMCategory* child)
 {
     const int index = child->m_position;
     m_children.Take(index);  // frees the child; its id leaves the index
-    m_manager->ForEachListener([&](ICategoryEventListener* l) { l->CategoryDeleted(index); });
+    m_manager->m_listeners.ForEach([&](ICategoryEventListener* l) { l->CategoryDeleted(index); });
 }
 
 void TTMCategory::MoveChild(int from, int to)
 {
     if (!m_children.IsValidIndex(from) || !m_children.IsValidIndex(to))
         return;
+    TKernelBatch batch(m_manager->GetKernel());
     m_children.MoveToSmaller(from, to);
-    m_manager->ForEachListener([&](ICategoryEventListener* l) { l->ChildMoved(this, from, to); });
+    m_manager->m_listeners.ForEach([&](ICategoryEventListener* l) { l->ChildMoved(this, from, to); });
 }
 
 void TTMCategory::MoveChildUp(int index)
@@ -278,28 +265,31 @@ void TTMCategory::Outdent()
     TTMCategory* parent = m_parent;
     if (!parent || parent->IsRoot())
         return;
+    TKernelBatch batch(m_manager->GetKernel());
     TTMCategory* grandparent = parent->m_parent;
     const int after = parent->m_position + 1;
     grandparent->m_children.Insert(after, parent->m_children.Take(m_position));
-    m_manager->ForEachListener([&](ICategoryEventListener* l) { l->CategoryOutdented(this); });
+    m_manager->m_listeners.ForEach([&](ICategoryEventListener* l) { l->CategoryOutdented(this); });
 }
 
 void TTMCategory::Indent()
 {
     if (!m_parent || m_position == 0)
         return;
+    TKernelBatch batch(m_manager->GetKernel());
     TTMCategory* previous = m_parent->m_children.Get(m_position - 1);
     previous->m_children.Append(m_parent->m_children.Take(m_position));
     const QStringList moved{GetIdText()};
-    m_manager->ForEachListener([&](ICategoryEventListener* l) { l->CategoriesMoved(moved); });
+    m_manager->m_listeners.ForEach([&](ICategoryEventListener* l) { l->CategoriesMoved(moved); });
 }
 
 void TTMCategory::SortChildren()
 {
     if (ChildCount() == 0)
         return;
+    TKernelBatch batch(m_manager->GetKernel());
     m_children.SortByName();
-    m_manager->ForEachListener([&](ICategoryEventListener* l) { l->ChildrenSorted(this); });
+    m_manager->m_listeners.ForEach([&](ICategoryEventListener* l) { l->ChildrenSorted(this); });
 }
 
 QString TTMCategory::PathText() const
@@ -342,17 +332,6 @@ TTMCategoryManager::~TTMCategoryManager()
     m_root.reset();  // while the index its categories leave still exists
 }
 
-template <typename Call>
-void TTMCategoryManager::ForEachListener(Call&& call)
-{
-    // A listener may leave during the call; walk a copy and skip those gone.
-    const std::vector<ICategoryEventListener*> listeners = m_listeners;
-    for (ICategoryEventListener* listener : listeners) {
-        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-            call(listener);
-    }
-}
-
 ITMCategory* TTMCategoryManager::Root() const
 {
     return m_root.get();
@@ -365,31 +344,22 @@ ITMCategory* TTMCategoryManager::ByIndex(int index) const
     return Ordered()[static_cast<size_t>(index)];
 }
 
-void TTMCategoryManager::AddListener(ICategoryEventListener* listener)
-{
-    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-        m_listeners.push_back(listener);
-}
-
-void TTMCategoryManager::RemoveListener(ICategoryEventListener* listener)
-{
-    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
-}
-
 void TTMCategoryManager::NotifyAdded(ITMCategory* category)
 {
     if (!category)
         return;
+    TKernelBatch batch(GetKernel());
     const int index = category->IndexInParent();
-    ForEachListener([&](ICategoryEventListener* l) { l->CategoryAdded(category, index); });
+    m_listeners.ForEach([&](ICategoryEventListener* l) { l->CategoryAdded(category, index); });
 }
 
 void TTMCategoryManager::NotifyChanged(ITMCategory* category)
 {
     if (!category)
         return;
+    TKernelBatch batch(GetKernel());
     const int index = category->IndexInParent();
-    ForEachListener([&](ICategoryEventListener* l) { l->CategoryChanged(category, index); });
+    m_listeners.ForEach([&](ICategoryEventListener* l) { l->CategoryChanged(category, index); });
 }
 
 int TTMCategoryManager::CompareTreeOrder(const ITMCategory* a, const ITMCategory* b) const
@@ -477,6 +447,7 @@ void TTMCategoryManager::MoveInto(const QStringList& idTexts, const QString& tar
     TTMCategory* target = ParseIdText(targetIdText, &targetId) ? Find(targetId) : nullptr;
     if (!target)
         return;
+    TKernelBatch batch(GetKernel());
     for (const QString& idText : idTexts) {
         QUuid id;
         TTMCategory* category = ParseIdText(idText, &id) ? Find(id) : nullptr;
@@ -488,7 +459,7 @@ void TTMCategoryManager::MoveInto(const QStringList& idTexts, const QString& tar
     }
     if (idTexts.isEmpty())
         return;
-    ForEachListener([&](ICategoryEventListener* l) { l->CategoriesMoved(idTexts); });
+    m_listeners.ForEach([&](ICategoryEventListener* l) { l->CategoriesMoved(idTexts); });
 }
 
 void TTMCategoryManager::RefreshAllCounts()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kernel/ITMCategory.h"
+#include "kernel/ListenerList.h"
 
 #include <QHash>
 #include <QMap>
@@ -103,8 +104,8 @@ private:
 
     TTMCategory(TTMCategoryManager* manager, TTMCategory* parent);
 
-    // Steps 1 to 3 of a deletion: the announcement, the category's tasks and its
-    // place in the working filter.
+    // Steps 1 to 3 of a deletion: the announcement, the category's tasks and
+    // the followers (the working filter lets go of its id).
     void BeginDeletion(int index);
     // Steps 5 and 6: the (by now childless) child leaves and is freed.
     void FinishDeletion(TTMCategory* child);
@@ -127,8 +128,10 @@ public:
     ITMCategory* Root() const override;
     int Count() const override { return static_cast<int>(m_index.size()); }
     ITMCategory* ByIndex(int index) const override;
-    void AddListener(ICategoryEventListener* listener) override;
-    void RemoveListener(ICategoryEventListener* listener) override;
+    void AddListener(ICategoryEventListener* listener) override { m_listeners.Add(listener); }
+    void RemoveListener(ICategoryEventListener* listener) override { m_listeners.Remove(listener); }
+    TSubscription Subscribe(ICategoryEventListener* listener) override { return m_listeners.Subscribe(listener); }
+    TSubscription SubscribeFollower(ICategoryFollower* follower) override { return m_followers.Subscribe(follower); }
     void NotifyAdded(ITMCategory* category) override;
     void NotifyChanged(ITMCategory* category) override;
     int CompareTreeOrder(const ITMCategory* a, const ITMCategory* b) const override;
@@ -163,14 +166,12 @@ private:
     void Leave(TTMCategory* category);
     void ChangeId(TTMCategory* category, const QString& idText);
 
-    template <typename Call>
-    void ForEachListener(Call&& call);
-
     // Hashed for the lookups of every task's category; the order of the id
     // texts is only built when a position is asked for.
     QHash<QUuid, TTMCategory*> m_index;
     mutable std::vector<TTMCategory*> m_ordered;
     mutable bool m_orderedStale = true;
-    std::vector<ICategoryEventListener*> m_listeners;  // not owned
+    TListenerList<ICategoryEventListener> m_listeners;
+    TListenerList<ICategoryFollower> m_followers;
     std::unique_ptr<TTMCategory> m_root;  // last: its tree leaves the index first
 };

@@ -1,14 +1,5 @@
 #include "kernel/TMEvents.h"
 
-#include <algorithm>
-
-TTMEventManager::~TTMEventManager()
-{
-    // Listeners outlive us only by accident; make sure they do not call back.
-    for (TTMEventListener* listener : m_listeners)
-        listener->m_manager = nullptr;
-}
-
 void TTMEventManager::PostEvent(quint8 kind, const QString& text, qint32 value)
 {
     auto event = std::make_unique<TTMEvent>(TTMEvent{kind, text, value});
@@ -27,22 +18,6 @@ void TTMEventManager::EndUpdate()
     DeliverEvents();
 }
 
-void TTMEventManager::Subscribe(TTMEventListener* listener)
-{
-    if (!IsSubscribed(listener))
-        m_listeners.push_back(listener);
-}
-
-void TTMEventManager::Unsubscribe(TTMEventListener* listener)
-{
-    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
-}
-
-bool TTMEventManager::IsSubscribed(const TTMEventListener* listener) const
-{
-    return std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
-}
-
 void TTMEventManager::DeliverEvents()
 {
     for (;;) {
@@ -50,26 +25,21 @@ void TTMEventManager::DeliverEvents()
             return;
         m_delivering = true;
 
-        // A handler may unsubscribe or destroy a listener; walk a copy of the set
-        // and skip whoever has left it in the meantime.
-        const std::vector<TTMEventListener*> listeners = m_listeners;
-        auto forEachListener = [&](auto&& call) {
-            for (TTMEventListener* listener : listeners) {
-                if (IsSubscribed(listener))
-                    call(listener);
-            }
-        };
-
-        forEachListener([](TTMEventListener* l) {
-            if (l->Enabled && l->OnBeginEvents)
-                l->OnBeginEvents();
-        });
-        for (const auto& event : m_queue)
-            forEachListener([&](TTMEventListener* l) { l->Deliver(*event); });
-        forEachListener([](TTMEventListener* l) {
-            if (l->Enabled && l->OnEndEvents)
-                l->OnEndEvents();
-        });
+        {
+            // One batch is for the listeners subscribed when it starts: one that
+            // joins meanwhile hears the next batch, one that leaves hears no more.
+            const TListenerList<TTMEventListener>::TDelivery batch(m_listeners);
+            batch.ForEach([](TTMEventListener* l) {
+                if (l->Enabled && l->OnBeginEvents)
+                    l->OnBeginEvents();
+            });
+            for (const auto& event : m_queue)
+                batch.ForEach([&](TTMEventListener* l) { l->Deliver(*event); });
+            batch.ForEach([](TTMEventListener* l) {
+                if (l->Enabled && l->OnEndEvents)
+                    l->OnEndEvents();
+            });
+        }
 
         m_queue.clear();
         m_delivering = false;
@@ -80,19 +50,12 @@ void TTMEventManager::DeliverEvents()
     }
 }
 
-TTMEventListener::~TTMEventListener()
-{
-    if (m_manager)
-        m_manager->Unsubscribe(this);
-}
-
 void TTMEventListener::SetEventManager(TTMEventManager* manager)
 {
-    if (m_manager)
-        m_manager->Unsubscribe(this);
+    m_subscription.Reset();
     m_manager = manager;
     if (m_manager)
-        m_manager->Subscribe(this);
+        m_subscription = m_manager->m_listeners.Subscribe(this);
 }
 
 void TTMEventListener::Deliver(const TTMEvent& event)

@@ -3,6 +3,9 @@
 // update batch. Re-entrant posts form the next batch rather than nesting.
 #pragma once
 
+#include "kernel/ListenerList.h"
+#include "kernel/Subscription.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -28,7 +31,6 @@ class TTMEventListener;
 class TTMEventManager {
 public:
     TTMEventManager() = default;
-    ~TTMEventManager();
     TTMEventManager(const TTMEventManager&) = delete;
     TTMEventManager& operator=(const TTMEventManager&) = delete;
 
@@ -42,12 +44,9 @@ public:
 
 private:
     friend class TTMEventListener;
-    void Subscribe(TTMEventListener* listener);
-    void Unsubscribe(TTMEventListener* listener);
-    bool IsSubscribed(const TTMEventListener* listener) const;
     void DeliverEvents();
 
-    std::vector<TTMEventListener*> m_listeners;  // not owned
+    TListenerList<TTMEventListener> m_listeners;
     std::vector<std::unique_ptr<TTMEvent>> m_queue;
     std::vector<std::unique_ptr<TTMEvent>> m_pending;
     qint32 m_updateCount = 0;
@@ -57,7 +56,6 @@ private:
 class TTMEventListener {
 public:
     TTMEventListener() = default;
-    ~TTMEventListener();
     TTMEventListener(const TTMEventListener&) = delete;
     TTMEventListener& operator=(const TTMEventListener&) = delete;
 
@@ -67,12 +65,14 @@ public:
 
     bool Enabled = true;
 
-    TTMEventManager* EventManager() const { return m_manager; }
+    // None once the manager is gone.
+    TTMEventManager* EventManager() const { return m_subscription.IsActive() ? m_manager : nullptr; }
     void SetEventManager(TTMEventManager* manager);
 
 private:
     friend class TTMEventManager;
     void Deliver(const TTMEvent& event);
 
-    TTMEventManager* m_manager = nullptr;  // not owned
+    TTMEventManager* m_manager = nullptr;  // not owned; valid while subscribed
+    TSubscription m_subscription;          // last: leaves the set first
 };

@@ -22,7 +22,6 @@
 
 #include <QBuffer>
 
-#include <algorithm>
 #include <array>
 
 const QString kTaskClipboardFormat = QStringLiteral("application/x-tarvo-to-do-line-data");
@@ -68,9 +67,11 @@ TTMFacade::TTMFacade(IPrompt* prompt, IClipboard* clipboard)
     m_categoryManager = std::make_unique<TTMCategoryManager>(this);
     m_resourceManager = std::make_unique<TTMResourceManager>(this);
     m_assignmentManager = std::make_unique<TTMAssignmentManager>(this);
+    m_assignmentManager->Follow(*m_taskManager, *m_resourceManager);
     m_layouts = std::make_unique<TSTColumnListList>();
     m_filterManager = std::make_unique<TTMFilterManager>(this);
     m_filterManager->SetValueProvider(this);
+    m_filterManager->FollowCategories(*m_categoryManager);
     m_filterStruct = std::make_unique<TTMFilterStruct>(this);
     for (const FilterField& f : kFilterFields) {
         m_filterStruct->Register(QString::fromLatin1(f.id), QString::fromLatin1(f.fieldClass),
@@ -92,7 +93,6 @@ TTMFacade::~TTMFacade()
     m_resourceManager.reset();
     m_categoryManager.reset();
     m_taskManager.reset();
-    m_clients.clear();
     m_eventManager.reset();
 }
 
@@ -116,31 +116,10 @@ ITMAssignmentManager* TTMFacade::AssignmentManager() const
     return m_assignmentManager.get();
 }
 
-template <typename Call>
-void TTMFacade::ForEachClient(Call&& call)
-{
-    const std::vector<IKernelClient*> clients = m_clients;
-    for (IKernelClient* client : clients) {
-        if (std::find(m_clients.begin(), m_clients.end(), client) != m_clients.end())
-            call(client);
-    }
-}
-
-void TTMFacade::AddClient(IKernelClient* client)
-{
-    if (std::find(m_clients.begin(), m_clients.end(), client) == m_clients.end())
-        m_clients.push_back(client);
-}
-
-void TTMFacade::RemoveClient(IKernelClient* client)
-{
-    m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), client), m_clients.end());
-}
-
 void TTMFacade::BeginUpdate()
 {
     if (m_updateCount++ == 0) {
-        ForEachClient([](IKernelClient* c) { c->BeginUpdate(); });
+        m_clients.ForEach([](IKernelClient* c) { c->BeginUpdate(); });
         m_eventManager->BeginUpdate();
     }
 }
@@ -150,7 +129,7 @@ void TTMFacade::EndUpdate()
     if (--m_updateCount == 0) {
         m_taskManager->CompactList();
         m_eventManager->EndUpdate();
-        ForEachClient([](IKernelClient* c) { c->EndUpdate(); });
+        m_clients.ForEach([](IKernelClient* c) { c->EndUpdate(); });
     }
 }
 
@@ -211,7 +190,7 @@ bool TTMFacade::Load(bool upgrade)
     QIODevice* device = m_stream ? m_stream->Device() : nullptr;
     if (!device || device->atEnd()) {
         TKernelBatch batch(this);
-        ForEachClient([&](IKernelClient* c) { c->AfterLoad(device, false); });
+        m_clients.ForEach([&](IKernelClient* c) { c->AfterLoad(device, false); });
     } else {
         bool rejected = false;
         bool saveNow = false;
@@ -226,10 +205,10 @@ bool TTMFacade::Load(bool upgrade)
             rejected = !AskPassword();
             if (rejected) {
                 ClearAll();
-                ForEachClient([&](IKernelClient* c) { c->AfterLoad(device, false); });
+                m_clients.ForEach([&](IKernelClient* c) { c->AfterLoad(device, false); });
             } else {
                 const bool sameVersion = m_loadedVersion == FormatVersion;
-                ForEachClient([&](IKernelClient* c) { c->AfterLoad(device, sameVersion); });
+                m_clients.ForEach([&](IKernelClient* c) { c->AfterLoad(device, sameVersion); });
                 // Old layouts are rewritten at once (the oldest always); a newer
                 // program's files were refused by the reader.
                 saveNow = m_loadedVersion < 7 || (!sameVersion && upgrade);
@@ -275,7 +254,7 @@ void TTMFacade::Save()
 void TTMFacade::WriteDatabase()
 {
     QIODevice* device = m_stream->Device();
-    ForEachClient([&](IKernelClient* c) { c->BeforeSave(device); });
+    m_clients.ForEach([&](IKernelClient* c) { c->BeforeSave(device); });
     // A password text kept from an old file becomes a verifier now.
     if (!m_passwordVerifier.isEmpty() && PasswordVerifier::IsLegacyText(m_passwordVerifier))
         m_passwordVerifier = PasswordVerifier::Create(m_passwordVerifier);
@@ -290,7 +269,7 @@ void TTMFacade::WriteDatabase()
         m_stream->AbortWrite();
         throw;
     }
-    ForEachClient([&](IKernelClient* c) { c->AfterSave(m_stream->Device()); });
+    m_clients.ForEach([&](IKernelClient* c) { c->AfterSave(m_stream->Device()); });
 }
 
 void TTMFacade::ExportXML(QIODevice* device) const

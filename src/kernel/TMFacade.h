@@ -5,6 +5,7 @@
 
 #include "filtering/TMFilterValueProvider.h"
 #include "kernel/DatabaseStream.h"
+#include "kernel/ListenerList.h"
 #include "kernel/TMKernel.h"
 
 #include <memory>
@@ -43,8 +44,9 @@ public:
 
     bool LoadRejected() const override { return m_loadRejected; }
     void SetPasswordCallback(TPasswordCallback callback) override { m_passwordCallback = std::move(callback); }
-    void AddClient(IKernelClient* client) override;
-    void RemoveClient(IKernelClient* client) override;
+    void AddClient(IKernelClient* client) override { m_clients.Add(client); }
+    void RemoveClient(IKernelClient* client) override { m_clients.Remove(client); }
+    TSubscription SubscribeClient(IKernelClient* client) override { return m_clients.Subscribe(client); }
     void CopyTasksToClipboard(const std::vector<ITMTask*>& tasks) override;
     void PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTask*>* pasted) override;
     bool ClipboardHasTasks() const override;
@@ -93,11 +95,9 @@ private:
     void WriteDatabase();
     void ReadDatabase(bool upgrade, bool* rejected);
     bool AskPassword();
-    template <typename Call>
-    void ForEachClient(Call&& call);
 
     std::unique_ptr<TTMEventManager> m_eventManager;
-    std::vector<IKernelClient*> m_clients;  // not owned
+    TListenerList<IKernelClient> m_clients;
     std::unique_ptr<TTMTaskManager> m_taskManager;
     std::unique_ptr<TTMCategoryManager> m_categoryManager;
     std::unique_ptr<TTMResourceManager> m_resourceManager;

@@ -2,6 +2,8 @@
 // batches, the database load and save, and the clipboard transfer of tasks.
 #pragma once
 
+#include "kernel/Subscription.h"
+
 #include <QString>
 
 #include <functional>
@@ -21,7 +23,8 @@ class IPrompt;
 class IClipboard;
 
 // Views and controllers hear the begin and end of every outermost update batch
-// and of every load and save.
+// and of every load and save. An item model changes its rows at the end of the
+// outermost batch (the rule is in TMTaskListeners.h).
 class IKernelClient {
 public:
     virtual ~IKernelClient() = default;
@@ -50,6 +53,8 @@ public:
     virtual void SetPasswordCallback(TPasswordCallback callback) = 0;
     virtual void AddClient(IKernelClient* client) = 0;
     virtual void RemoveClient(IKernelClient* client) = 0;
+    // The client hears the kernel for as long as the subscription lives.
+    virtual TSubscription SubscribeClient(IKernelClient* client) = 0;
     virtual void CopyTasksToClipboard(const std::vector<ITMTask*>& tasks) = 0;
     virtual void PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTask*>* pasted) = 0;
     virtual bool ClipboardHasTasks() const = 0;

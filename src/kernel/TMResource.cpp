@@ -1,7 +1,6 @@
 #include "kernel/TMResource.h"
 
 #include "kernel/KernelErrors.h"
-#include "kernel/TMAssignment.h"
 #include "kernel/TMKernel.h"
 
 void TTMResource::SetIdText(const QString& text)
@@ -47,12 +46,14 @@ ITMResource* TTMResourceManager::NewResource()
 
 void TTMResourceManager::NotifyAdded(ITMResource* resource)
 {
+    TKernelBatch batch(GetKernel());
     const int index = Count() - 1;
     m_listeners.ForEach([&](IResourceEventListener* l) { l->ResourceAdded(resource, index); });
 }
 
 void TTMResourceManager::NotifyChanged(ITMResource* resource)
 {
+    TKernelBatch batch(GetKernel());
     const int index = IndexOf(resource);
     m_listeners.ForEach([&](IResourceEventListener* l) { l->ResourceChanged(resource, index); });
 }
@@ -61,15 +62,14 @@ void TTMResourceManager::DeleteAt(int index)
 {
     if (index < 0 || index >= Count())
         return;
+    TKernelBatch batch(GetKernel());
     TTMResource* resource = m_resources[static_cast<size_t>(index)].get();
     m_listeners.ForEach([&](IResourceEventListener* l) { l->ResourceDeleting(resource, index); });
     if (Locate(resource, index) < 0)
         return;  // a listener deleted it already
 
     // No assignment may keep pointing at a freed resource.
-    ITMKernel* kernel = GetKernel();
-    if (kernel && kernel->AssignmentManager())
-        kernel->AssignmentManager()->DeleteForResource(resource);
+    m_followers.ForEach([&](IResourceFollower* f) { f->ResourceRemoving(resource); });
 
     const int position = Locate(resource, index);
     if (position < 0)
@@ -175,7 +175,5 @@ void TTMResourceManager::ChangeId(TTMResource* resource, const QString& text)
     if (resource->Id() == old)
         return;
     // The resource's assignments follow it to its new id.
-    ITMKernel* kernel = GetKernel();
-    if (auto* assignments = kernel ? dynamic_cast<TTMAssignmentManager*>(kernel->AssignmentManager()) : nullptr)
-        assignments->ResourceIdChanged(old, resource);
+    m_followers.ForEach([&](IResourceFollower* f) { f->ResourceIdChanged(old, resource); });
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kernel/ITMResource.h"
+#include "kernel/ListenerList.h"
 
 #include <QHash>
 #include <QUuid>
@@ -12,40 +13,6 @@
 #include <vector>
 
 class TTMResourceManager;
-
-// Listeners of a manager, in registration order, each at most once. A listener
-// may leave (or others join) while it is being called: calls walk a copy and
-// skip those that have left meanwhile.
-template <typename Listener>
-class TListenerList {
-public:
-    void Add(Listener* listener)
-    {
-        if (listener && !Contains(listener))
-            m_listeners.push_back(listener);
-    }
-    void Remove(Listener* listener)
-    {
-        m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
-    }
-    template <typename Call>
-    void ForEach(Call&& call) const
-    {
-        const std::vector<Listener*> snapshot = m_listeners;
-        for (Listener* listener : snapshot) {
-            if (Contains(listener))
-                call(listener);
-        }
-    }
-
-private:
-    bool Contains(Listener* listener) const
-    {
-        return std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end();
-    }
-
-    std::vector<Listener*> m_listeners;  // not owned
-};
 
 class TTMResource : public ITMResource {
 public:
@@ -94,6 +61,8 @@ public:
     int Count() const override { return static_cast<int>(m_resources.size()); }
     void AddListener(IResourceEventListener* listener) override { m_listeners.Add(listener); }
     void RemoveListener(IResourceEventListener* listener) override { m_listeners.Remove(listener); }
+    TSubscription Subscribe(IResourceEventListener* listener) override { return m_listeners.Subscribe(listener); }
+    TSubscription SubscribeFollower(IResourceFollower* follower) override { return m_followers.Subscribe(follower); }
     void NotifyAdded(ITMResource* resource) override;
     void NotifyChanged(ITMResource* resource) override;
     void Clear() override;
@@ -122,5 +91,6 @@ private:
     // and lookups by id answer the first of them as a search of the list would.
     QHash<QUuid, std::vector<TTMResource*>> m_index;
     TListenerList<IResourceEventListener> m_listeners;
+    TListenerList<IResourceFollower> m_followers;
     mutable int m_staleFrom = 0;
 };

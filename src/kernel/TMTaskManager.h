@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kernel/DateTime.h"
+#include "kernel/Subscription.h"
 #include "kernel/TMBase.h"
 
 #include <QStringList>
@@ -12,6 +13,7 @@
 
 class ITMTask;
 class ITaskEventListener;
+class ITaskFollower;
 class IReminderListener;
 
 class ITMTaskManager : public ITMBaseManager {
@@ -24,6 +26,9 @@ public:
     virtual ITMTask* GetTask(int index) const = 0;
     virtual void AddListener(ITaskEventListener* listener) = 0;
     virtual void RemoveListener(ITaskEventListener* listener) = 0;
+    // The listener hears the manager for as long as the subscription lives.
+    virtual TSubscription Subscribe(ITaskEventListener* listener) = 0;
+    virtual TSubscription SubscribeFollower(ITaskFollower* follower) = 0;
     virtual ITMTask* DuplicateTask(ITMTask* task) = 0;
     virtual int IndexOfId(const QString& idText) const = 0;
     virtual ITMTask* FindById(const QString& idText) const = 0;

@@ -21,28 +21,6 @@ TTMTaskManager::TTMTaskManager(ITMKernel* kernel)
 
 TTMTaskManager::~TTMTaskManager() = default;
 
-template <typename Call>
-void TTMTaskManager::ForEachListener(Call&& call)
-{
-    // A listener may leave during the call; walk a copy and skip those gone.
-    const std::vector<ITaskEventListener*> listeners = m_listeners;
-    for (ITaskEventListener* listener : listeners) {
-        if (std::find(m_listeners.begin(), m_listeners.end(), listener) != m_listeners.end())
-            call(listener);
-    }
-}
-
-void TTMTaskManager::AddListener(ITaskEventListener* listener)
-{
-    if (std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
-        m_listeners.push_back(listener);
-}
-
-void TTMTaskManager::RemoveListener(ITaskEventListener* listener)
-{
-    m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
-}
-
 ITMTask* TTMTaskManager::NewTask()
 {
     TTMTask* task = m_list.AddNew();
@@ -59,14 +37,18 @@ ITMTask* TTMTaskManager::NewTaskForReading()
 
 void TTMTaskManager::NotifyAdded(ITMTask* task)
 {
-    const int index = Count() - 1;
-    ForEachListener([&](ITaskEventListener* l) { l->TaskAdded(task, index); });
+    TKernelBatch batch(GetKernel());
+    // Its own position: the last one, unless a caller made several tasks and
+    // announces them in another order.
+    const int index = IndexOf(task);
+    m_listeners.ForEach([&](ITaskEventListener* l) { l->TaskAdded(task, index); });
 }
 
 void TTMTaskManager::NotifyChanged(ITMTask* task)
 {
+    TKernelBatch batch(GetKernel());
     const int index = IndexOf(task);
-    ForEachListener([&](ITaskEventListener* l) { l->TaskChanged(task, index); });
+    m_listeners.ForEach([&](ITaskEventListener* l) { l->TaskChanged(task, index); });
 }
 
 ITMTask* TTMTaskManager::DuplicateTask(ITMTask* task)
@@ -121,23 +103,20 @@ void TTMTaskManager::AddTasksFromText(const QString& categoryIdText, const QStri
         task->SetCategory(category);
         added.push_back(task);
     }
-    for (ITMTask* task : added) {
-        const int index = IndexOf(task);
-        ForEachListener([&](ITaskEventListener* l) { l->TaskAdded(task, index); });
-    }
+    for (ITMTask* task : added)
+        NotifyAdded(task);
 }
 
 void TTMTaskManager::DeleteOne(int index)
 {
     if (index < 0 || index >= Count())
         return;
+    TKernelBatch batch(GetKernel());
     ITMTask* task = m_list.Get(index);
-    ITMKernel* kernel = GetKernel();
-    if (kernel && kernel->AssignmentManager())
-        kernel->AssignmentManager()->DeleteForTask(task);
-    ForEachListener([&](ITaskEventListener* l) { l->TaskDeleting(task, index); });
+    m_followers.ForEach([&](ITaskFollower* f) { f->TaskRemoving(task); });
+    m_listeners.ForEach([&](ITaskEventListener* l) { l->TaskDeleting(task, index); });
     m_list.Take(index);  // frees the task
-    ForEachListener([&](ITaskEventListener* l) { l->TaskDeleted(index); });
+    m_listeners.ForEach([&](ITaskEventListener* l) { l->TaskDeleted(index); });
 }
 
 void TTMTaskManager::ProcessEvents()
@@ -201,14 +180,13 @@ void TTMTaskManager::Clear()
     TKernelBatch batch(GetKernel());
     // The kernel clears the assignments first; should anything still link a
     // task, drop the link rather than leave it pointing at a freed task.
-    ITMKernel* kernel = GetKernel();
-    ITMAssignmentManager* assignments = kernel ? kernel->AssignmentManager() : nullptr;
-    if (assignments && assignments->Count() > 0) {
+    if (!m_followers.IsEmpty()) {
+        const TListenerList<ITaskFollower>::TDelivery followers(m_followers);
         for (int i = 0; i < Count(); ++i)
-            assignments->DeleteForTask(m_list.Get(i));
+            followers.ForEach([&](ITaskFollower* f) { f->TaskRemoving(m_list.Get(i)); });
     }
     m_list.Clear();
-    ForEachListener([](ITaskEventListener* l) { l->TasksReset(); });
+    m_listeners.ForEach([](ITaskEventListener* l) { l->TasksReset(); });
 }
 
 void TTMTaskManager::SetCategoryFor(const QStringList& idTexts, const QString& categoryIdText)
@@ -260,6 +238,7 @@ void TTMTaskManager::ToggleDone(int index)
 {
     if (index < 0 || index >= Count())
         return;
+    TKernelBatch batch(GetKernel());
     ITMTask* task = m_list.Get(index);
     task->SetDone(!task->GetDone());
     NotifyChanged(task);
@@ -269,10 +248,10 @@ bool TTMTaskManager::Move(int fromIndex, int toIndex)
 {
     if (fromIndex < 0 || fromIndex >= Count() || toIndex < 0 || toIndex >= Count())
         return false;
+    TKernelBatch batch(GetKernel());
     // The task at the larger position is taken out and put at the smaller one.
     m_list.MoveTask(std::max(fromIndex, toIndex), std::min(fromIndex, toIndex));
-    TKernelBatch batch(GetKernel());
-    ForEachListener([&](ITaskEventListener* l) { l->TaskMoved(fromIndex, toIndex); });
+    m_listeners.ForEach([&](ITaskEventListener* l) { l->TaskMoved(fromIndex, toIndex); });
     return true;
 }
 

@@ -2,7 +2,9 @@
 // structural change with its notifications (see ITMTaskManager).
 #pragma once
 
+#include "kernel/ListenerList.h"
 #include "kernel/TMTaskList.h"
+#include "kernel/TMTaskListeners.h"
 #include "kernel/TMTaskManager.h"
 
 #include <vector>
@@ -16,8 +18,10 @@ public:
     void SetReminderListener(IReminderListener* listener) override { m_reminderListener = listener; }
     int Count() const override { return m_list.Count(); }
     ITMTask* GetTask(int index) const override { return m_list.Get(index); }
-    void AddListener(ITaskEventListener* listener) override;
-    void RemoveListener(ITaskEventListener* listener) override;
+    void AddListener(ITaskEventListener* listener) override { m_listeners.Add(listener); }
+    void RemoveListener(ITaskEventListener* listener) override { m_listeners.Remove(listener); }
+    TSubscription Subscribe(ITaskEventListener* listener) override { return m_listeners.Subscribe(listener); }
+    TSubscription SubscribeFollower(ITaskFollower* follower) override { return m_followers.Subscribe(follower); }
     ITMTask* DuplicateTask(ITMTask* task) override;
     int IndexOfId(const QString& idText) const override;
     ITMTask* FindById(const QString& idText) const override { return m_list.FindById(idText); }
@@ -54,11 +58,10 @@ private:
     // The common step of every deletion: assignments, TaskDeleting, free, TaskDeleted.
     void DeleteOne(int index);
     void ProcessEvents();
-    template <typename Call>
-    void ForEachListener(Call&& call);
 
     TTMTaskList m_list;
-    std::vector<ITaskEventListener*> m_listeners;  // not owned
+    TListenerList<ITaskEventListener> m_listeners;
+    TListenerList<ITaskFollower> m_followers;
     IReminderListener* m_reminderListener = nullptr;
     bool m_deleting = false;
 };

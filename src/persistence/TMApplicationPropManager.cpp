@@ -18,6 +18,13 @@ const QString kProxy = QStringLiteral("Options_FTPProxy");
 const QString kDatabase = QStringLiteral("DatabaseFile");
 const QString kColumns = QStringLiteral("TaskColumnListVisible");
 const QString kEMail = QStringLiteral("EMail");
+
+// The calls that tell listeners of each group of options.
+constexpr auto kGeneralChanged = &IApplicationPropListener::GeneralChanged;
+constexpr auto kTaskListChanged = &IApplicationPropListener::TaskListChanged;
+constexpr auto kSmtpChanged = &IApplicationPropListener::SmtpChanged;
+constexpr auto kFtpChanged = &IApplicationPropListener::FtpChanged;
+constexpr auto kLastOpenedChanged = &IApplicationPropListener::LastOpenedChanged;
 const QString kPassword = QStringLiteral("Password");
 
 const QString kDefaultSubjectTask = QStringLiteral("%TaskName%, %TaskDueDate%");
@@ -68,7 +75,7 @@ QString TTMApplicationPropManager::EffectiveKeyFile() const
 }
 
 template <typename T>
-void TTMApplicationPropManager::Change(T& field, const T& value, const TPropChangeEvent& event)
+void TTMApplicationPropManager::Change(T& field, const T& value, TPropEvent event)
 {
     if (field == value)
         return;
@@ -76,10 +83,10 @@ void TTMApplicationPropManager::Change(T& field, const T& value, const TPropChan
     Raise(event);
 }
 
-void TTMApplicationPropManager::Raise(const TPropChangeEvent& event)
+void TTMApplicationPropManager::Raise(TPropEvent event)
 {
     if (event)
-        event(this);
+        m_listeners.ForEach([&](IApplicationPropListener* l) { (l->*event)(this); });
 }
 
 void TTMApplicationPropManager::LoadSettings()
@@ -229,46 +236,46 @@ void TTMApplicationPropManager::SetLastOpened(const QString& path)
         while (m_fileHistory.size() > MaxFileHistory)
             m_fileHistory.removeLast();
     }
-    Raise(m_onLastOpenedChange);
+    Raise(kLastOpenedChanged);
 }
 
-void TTMApplicationPropManager::SetMinimizeOnStartUp(bool v) { Change(m_minimizeOnStartUp, v, m_onGeneralChange); }
-void TTMApplicationPropManager::SetAutoRun(bool v) { Change(m_autoRun, v, m_onGeneralChange); }
-void TTMApplicationPropManager::SetAutoSaveMin(qint32 v) { Change(m_autoSaveMin, v, m_onGeneralChange); }
-void TTMApplicationPropManager::SetMinimizeByEsc(bool v) { Change(m_minimizeByEsc, v, m_onGeneralChange); }
-void TTMApplicationPropManager::SetLookAndFeel(qint32 v) { Change(m_lookAndFeel, v, m_onGeneralChange); }
-void TTMApplicationPropManager::SetNativeStyle(bool v) { Change(m_nativeStyle, v, m_onGeneralChange); }
-void TTMApplicationPropManager::SetShowTipsAtStartup(bool v) { Change(m_showTipsAtStartup, v, {}); }
+void TTMApplicationPropManager::SetMinimizeOnStartUp(bool v) { Change(m_minimizeOnStartUp, v, kGeneralChanged); }
+void TTMApplicationPropManager::SetAutoRun(bool v) { Change(m_autoRun, v, kGeneralChanged); }
+void TTMApplicationPropManager::SetAutoSaveMin(qint32 v) { Change(m_autoSaveMin, v, kGeneralChanged); }
+void TTMApplicationPropManager::SetMinimizeByEsc(bool v) { Change(m_minimizeByEsc, v, kGeneralChanged); }
+void TTMApplicationPropManager::SetLookAndFeel(qint32 v) { Change(m_lookAndFeel, v, kGeneralChanged); }
+void TTMApplicationPropManager::SetNativeStyle(bool v) { Change(m_nativeStyle, v, kGeneralChanged); }
+void TTMApplicationPropManager::SetShowTipsAtStartup(bool v) { Change(m_showTipsAtStartup, v, nullptr); }
 
-void TTMApplicationPropManager::SetGridRowHeight(qint32 v) { Change(m_gridRowHeight, v, m_onTaskListChange); }
-void TTMApplicationPropManager::SetCrossOutDone(bool v) { Change(m_crossOutDone, v, m_onTaskListChange); }
-void TTMApplicationPropManager::SetNoteAsPlainText(bool v) { Change(m_noteAsPlainText, v, m_onTaskListChange); }
-void TTMApplicationPropManager::SetRoundEA(qint32 v) { Change(m_roundEA, v, m_onTaskListChange); }
+void TTMApplicationPropManager::SetGridRowHeight(qint32 v) { Change(m_gridRowHeight, v, kTaskListChanged); }
+void TTMApplicationPropManager::SetCrossOutDone(bool v) { Change(m_crossOutDone, v, kTaskListChanged); }
+void TTMApplicationPropManager::SetNoteAsPlainText(bool v) { Change(m_noteAsPlainText, v, kTaskListChanged); }
+void TTMApplicationPropManager::SetRoundEA(qint32 v) { Change(m_roundEA, v, kTaskListChanged); }
 
-void TTMApplicationPropManager::SetSmtpHost(const QString& v) { Change(m_smtpHost, v, m_onSmtpChange); }
-void TTMApplicationPropManager::SetSmtpPort(qint32 v) { Change(m_smtpPort, v, m_onSmtpChange); }
-void TTMApplicationPropManager::SetSmtpType(qint32 v) { Change(m_smtpType, v, m_onSmtpChange); }
-void TTMApplicationPropManager::SetSmtpUser(const QString& v) { Change(m_smtpUser, v, m_onSmtpChange); }
-void TTMApplicationPropManager::SetSmtpPassword(const QString& v) { Change(m_smtpPassword, v, m_onSmtpChange); }
-void TTMApplicationPropManager::SetSmtpSenderEMail(const QString& v) { Change(m_smtpSenderEMail, v, m_onSmtpChange); }
-void TTMApplicationPropManager::SetSmtpSenderName(const QString& v) { Change(m_smtpSenderName, v, m_onSmtpChange); }
+void TTMApplicationPropManager::SetSmtpHost(const QString& v) { Change(m_smtpHost, v, kSmtpChanged); }
+void TTMApplicationPropManager::SetSmtpPort(qint32 v) { Change(m_smtpPort, v, kSmtpChanged); }
+void TTMApplicationPropManager::SetSmtpType(qint32 v) { Change(m_smtpType, v, kSmtpChanged); }
+void TTMApplicationPropManager::SetSmtpUser(const QString& v) { Change(m_smtpUser, v, kSmtpChanged); }
+void TTMApplicationPropManager::SetSmtpPassword(const QString& v) { Change(m_smtpPassword, v, kSmtpChanged); }
+void TTMApplicationPropManager::SetSmtpSenderEMail(const QString& v) { Change(m_smtpSenderEMail, v, kSmtpChanged); }
+void TTMApplicationPropManager::SetSmtpSenderName(const QString& v) { Change(m_smtpSenderName, v, kSmtpChanged); }
 
-void TTMApplicationPropManager::SetFtpHost(const QString& v) { Change(m_ftpHost, v, m_onFtpChange); }
-void TTMApplicationPropManager::SetFtpUser(const QString& v) { Change(m_ftpUser, v, m_onFtpChange); }
-void TTMApplicationPropManager::SetFtpPassword(const QString& v) { Change(m_ftpPassword, v, m_onFtpChange); }
-void TTMApplicationPropManager::SetFtpOutdir(const QString& v) { Change(m_ftpOutdir, v, m_onFtpChange); }
-void TTMApplicationPropManager::SetFtpHttpAddress(const QString& v) { Change(m_ftpHttpAddress, v, m_onFtpChange); }
-void TTMApplicationPropManager::SetFtpSendNotify(bool v) { Change(m_ftpSendNotify, v, m_onFtpChange); }
-void TTMApplicationPropManager::SetFtpProxyUsing(bool v) { Change(m_ftpProxyUsing, v, m_onFtpChange); }
-void TTMApplicationPropManager::SetFtpProxyHost(const QString& v) { Change(m_ftpProxyHost, v, m_onFtpChange); }
-void TTMApplicationPropManager::SetFtpProxyPort(qint32 v) { Change(m_ftpProxyPort, v, m_onFtpChange); }
-void TTMApplicationPropManager::SetFtpProxyUser(const QString& v) { Change(m_ftpProxyUser, v, m_onFtpChange); }
-void TTMApplicationPropManager::SetFtpProxyPassword(const QString& v) { Change(m_ftpProxyPassword, v, m_onFtpChange); }
-void TTMApplicationPropManager::SetFtpProxyType(qint32 v) { Change(m_ftpProxyType, v, m_onFtpChange); }
+void TTMApplicationPropManager::SetFtpHost(const QString& v) { Change(m_ftpHost, v, kFtpChanged); }
+void TTMApplicationPropManager::SetFtpUser(const QString& v) { Change(m_ftpUser, v, kFtpChanged); }
+void TTMApplicationPropManager::SetFtpPassword(const QString& v) { Change(m_ftpPassword, v, kFtpChanged); }
+void TTMApplicationPropManager::SetFtpOutdir(const QString& v) { Change(m_ftpOutdir, v, kFtpChanged); }
+void TTMApplicationPropManager::SetFtpHttpAddress(const QString& v) { Change(m_ftpHttpAddress, v, kFtpChanged); }
+void TTMApplicationPropManager::SetFtpSendNotify(bool v) { Change(m_ftpSendNotify, v, kFtpChanged); }
+void TTMApplicationPropManager::SetFtpProxyUsing(bool v) { Change(m_ftpProxyUsing, v, kFtpChanged); }
+void TTMApplicationPropManager::SetFtpProxyHost(const QString& v) { Change(m_ftpProxyHost, v, kFtpChanged); }
+void TTMApplicationPropManager::SetFtpProxyPort(qint32 v) { Change(m_ftpProxyPort, v, kFtpChanged); }
+void TTMApplicationPropManager::SetFtpProxyUser(const QString& v) { Change(m_ftpProxyUser, v, kFtpChanged); }
+void TTMApplicationPropManager::SetFtpProxyPassword(const QString& v) { Change(m_ftpProxyPassword, v, kFtpChanged); }
+void TTMApplicationPropManager::SetFtpProxyType(qint32 v) { Change(m_ftpProxyType, v, kFtpChanged); }
 
-void TTMApplicationPropManager::SetEMailSubjectTask(const QString& v) { Change(m_emailSubjectTask, v, {}); }
-void TTMApplicationPropManager::SetEMailSubjectTaskList(const QString& v) { Change(m_emailSubjectTaskList, v, {}); }
-void TTMApplicationPropManager::SetAttachCSV(bool v) { Change(m_attachCSV, v, {}); }
+void TTMApplicationPropManager::SetEMailSubjectTask(const QString& v) { Change(m_emailSubjectTask, v, nullptr); }
+void TTMApplicationPropManager::SetEMailSubjectTaskList(const QString& v) { Change(m_emailSubjectTaskList, v, nullptr); }
+void TTMApplicationPropManager::SetAttachCSV(bool v) { Change(m_attachCSV, v, nullptr); }
 
 quint8 TTMApplicationPropManager::EditionCode() const
 {

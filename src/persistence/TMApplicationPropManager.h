@@ -5,20 +5,29 @@
 #pragma once
 
 #include "exchange/TaskColumnList.h"
+#include "kernel/ListenerList.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
-
-#include <functional>
 
 class AppPaths;
 class TSettings;
 class SecretBox;
 class TTMApplicationPropManager;
 
-// A change event; the sender is the manager. Each event has at most one handler.
-using TPropChangeEvent = std::function<void(TTMApplicationPropManager* sender)>;
+// Hears a group of options change; the sender is the manager. A call comes
+// once per value that really changes. A listener overrides the groups it
+// follows; the others do nothing.
+class IApplicationPropListener {
+public:
+    virtual ~IApplicationPropListener() = default;
+    virtual void GeneralChanged(TTMApplicationPropManager*) {}
+    virtual void TaskListChanged(TTMApplicationPropManager*) {}
+    virtual void SmtpChanged(TTMApplicationPropManager*) {}
+    virtual void FtpChanged(TTMApplicationPropManager*) {}
+    virtual void LastOpenedChanged(TTMApplicationPropManager*) {}
+};
 
 class TTMApplicationPropManager {
 public:
@@ -49,7 +58,7 @@ public:
     // then left as it was.
     void SaveSettings();
 
-    // General: raise OnGeneralChange.
+    // General: raise GeneralChanged.
     bool MinimizeOnStartUp() const { return m_minimizeOnStartUp; }
     void SetMinimizeOnStartUp(bool value);
     bool AutoRun() const { return m_autoRun; }
@@ -68,7 +77,7 @@ public:
     bool ShowTipsAtStartup() const { return m_showTipsAtStartup; }
     void SetShowTipsAtStartup(bool value);
 
-    // Task list: raise OnTaskListChange.
+    // Task list: raise TaskListChanged.
     qint32 GridRowHeight() const { return m_gridRowHeight; }  // 0 = automatic
     void SetGridRowHeight(qint32 pixels);
     bool CrossOutDone() const { return m_crossOutDone; }
@@ -79,7 +88,7 @@ public:
     qint32 RoundEA() const { return m_roundEA; }
     void SetRoundEA(qint32 mode);
 
-    // Mail server: raise OnSmtpChange.
+    // Mail server: raise SmtpChanged.
     QString SmtpHost() const { return m_smtpHost; }
     void SetSmtpHost(const QString& value);
     qint32 SmtpPort() const { return m_smtpPort; }
@@ -96,7 +105,7 @@ public:
     QString SmtpSenderName() const { return m_smtpSenderName; }
     void SetSmtpSenderName(const QString& value);
 
-    // FTP publishing and its proxy: raise OnFtpChange.
+    // FTP publishing and its proxy: raise FtpChanged.
     QString FtpHost() const { return m_ftpHost; }
     void SetFtpHost(const QString& value);
     QString FtpUser() const { return m_ftpUser; }
@@ -133,7 +142,7 @@ public:
     // The current database file; empty when none is open.
     QString LastOpened() const { return m_lastOpened; }
     // Makes the path current and puts it at the front of the history (once, at
-    // most MaxFileHistory entries); raises OnLastOpenedChange. An empty path only
+    // most MaxFileHistory entries); raises LastOpenedChanged. An empty path only
     // clears the current file: the history holds no empty entry.
     void SetLastOpened(const QString& path);
     // Newest first.
@@ -148,17 +157,17 @@ public:
     bool IsFullEdition() const;
     bool IsTeamEdition() const;
 
-    void SetOnGeneralChange(TPropChangeEvent handler) { m_onGeneralChange = std::move(handler); }
-    void SetOnTaskListChange(TPropChangeEvent handler) { m_onTaskListChange = std::move(handler); }
-    void SetOnSmtpChange(TPropChangeEvent handler) { m_onSmtpChange = std::move(handler); }
-    void SetOnFtpChange(TPropChangeEvent handler) { m_onFtpChange = std::move(handler); }
-    void SetOnLastOpenedChange(TPropChangeEvent handler) { m_onLastOpenedChange = std::move(handler); }
+    // The listener hears the changes for as long as the subscription lives.
+    TSubscription Subscribe(IApplicationPropListener* listener) { return m_listeners.Subscribe(listener); }
 
 private:
+    // The call that tells listeners of a group; none for options without one.
+    using TPropEvent = void (IApplicationPropListener::*)(TTMApplicationPropManager*);
+
     // Stores the value and raises the event, only when the value differs.
     template <typename T>
-    void Change(T& field, const T& value, const TPropChangeEvent& event);
-    void Raise(const TPropChangeEvent& event);
+    void Change(T& field, const T& value, TPropEvent event);
+    void Raise(TPropEvent event);
 
     void LoadOptions(const TSettings& ini, SecretBox& box);
     void LoadFileHistory(const TSettings& ini);
@@ -211,9 +220,5 @@ private:
     QStringList m_fileHistory;
     TTaskColumnList m_taskColumns;
 
-    TPropChangeEvent m_onGeneralChange;
-    TPropChangeEvent m_onTaskListChange;
-    TPropChangeEvent m_onSmtpChange;
-    TPropChangeEvent m_onFtpChange;
-    TPropChangeEvent m_onLastOpenedChange;
+    TListenerList<IApplicationPropListener> m_listeners;
 };

@@ -68,6 +68,7 @@ protected:
         kernel.Tasks = &tasks;
         kernel.Resources = &resources;
         kernel.Assignments = &assignments;
+        assignments.Follow(tasks, resources);
     }
 
     ITMTask* Task(const QString& name, bool done = false)

@@ -77,6 +77,7 @@ struct TreeFixture {
         kernel.Tasks = &tasks;
         kernel.Categories = &cats;
         kernel.Filters = &filters;
+        filters.FollowCategories(cats);
         categoryField = dynamic_cast<TTMFilterItemField_Array*>(
             filters.GetWorkItem()->AddField(TTMFilterItemField_Array::StaticClassName(), QStringLiteral("FCategory")));
         cats.AddListener(&log);

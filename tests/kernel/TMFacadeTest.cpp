@@ -1,5 +1,6 @@
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemField.h"
+#include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
 #include "filtering/TMFilterStruct.h"
 #include "kernel/Clipboard.h"
@@ -281,4 +282,39 @@ TEST(KernelFacade, PlainTextLinesBecomeTasksInTheChosenCategory)
     EXPECT_EQ(counter.CountsSeen, (std::vector<int>{2, 2}));
     EXPECT_EQ(k.kernel.TaskManager()->GetTask(0)->GetCategory(), cat);
     EXPECT_EQ(k.kernel.TaskManager()->GetTask(1)->GetCategory(), cat);
+}
+
+TEST(KernelFacade, DeletionsReachTheAssignmentsAndTheWorkingFilterThatFollowTheManagers)
+{
+    Kernel k;
+    k.kernel.SetStream(std::make_unique<TMemoryDatabaseStream>());
+    ITMCategory* work = k.kernel.CategoryManager()->Root()->AddChild();
+    auto* categories = dynamic_cast<TTMFilterItemField_Array*>(
+        k.kernel.FilterManager()->GetWorkItem()->FindField(QStringLiteral("FCategory")));
+    ASSERT_NE(categories, nullptr);
+    categories->AddValue(work->GetIdText(), QStringLiteral("Work"));
+    ITMTaskManager& tasks = *k.kernel.TaskManager();
+    ITMResourceManager& resources = *k.kernel.ResourceManager();
+    ITMAssignmentManager& assignments = *k.kernel.AssignmentManager();
+    ITMTask* kept = tasks.NewTask();
+    ITMTask* doomed = tasks.NewTask();
+    ITMResource* ann = resources.NewResource();
+    ITMResource* bob = resources.NewResource();
+    for (ITMTask* t : {kept, doomed}) {
+        for (ITMResource* r : {ann, bob})
+            assignments.Assign(t, r);
+    }
+
+    tasks.DeleteAt(tasks.IndexOfId(doomed->GetIdText()), false);
+    EXPECT_EQ(assignments.Count(), 2);
+    resources.Delete(ann);
+    EXPECT_EQ(assignments.Count(), 1);
+    EXPECT_TRUE(assignments.IsAssigned(kept, bob));
+    // A resource that takes another id (as the reader gives it) keeps its assignments.
+    bob->SetIdText(QStringLiteral("{00000000-0000-0000-0000-0000000000B0}"));
+    EXPECT_TRUE(assignments.IsAssigned(kept, bob));
+    EXPECT_EQ(assignments.IndexOfPair(kept->GetIdText(), bob->GetIdText()), 0);
+
+    k.kernel.CategoryManager()->Root()->DeleteChild(work->IndexInParent());
+    EXPECT_TRUE(categories->Values().isEmpty());
 }

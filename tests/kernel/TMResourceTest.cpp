@@ -43,6 +43,7 @@ protected:
         kernel.Tasks = &tasks;
         kernel.Resources = &resources;
         kernel.Assignments = &assignments;
+        assignments.Follow(tasks, resources);
     }
     ITMResource* Person(const QString& name)
     {

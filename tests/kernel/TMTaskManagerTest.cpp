@@ -84,6 +84,15 @@ TEST_F(TaskManagerTest, NewTasksAreAnnouncedByTheCallerAtTheEnd)
     EXPECT_EQ(tasks.IndexOfId(a->GetIdText()), 0);
     EXPECT_EQ(tasks.IndexOfId(a->GetIdText().toLower()), -1);  // exact text only
     EXPECT_EQ(a->GetManager(), &tasks);
+
+    // Tasks made together and announced in another order each carry their own position.
+    ITMTask* c = tasks.NewTask();
+    ITMTask* d = tasks.NewTask();
+    c->SetName(QStringLiteral("C"));
+    d->SetName(QStringLiteral("D"));
+    tasks.NotifyAdded(d);
+    tasks.NotifyAdded(c);
+    EXPECT_EQ(log.Lines, (Lines{"added A@0", "added B@1", "added D@3", "added C@2"}));
 }
 
 TEST_F(TaskManagerTest, MoveTakesTheTaskAtTheLargerPositionToTheSmaller)

@@ -65,15 +65,16 @@ protected:
 };
 
 // Counts the events a manager raises, by name.
-struct EventLog {
+struct EventLog : IApplicationPropListener {
     explicit EventLog(Manager& m)
+        : subscription(m.Subscribe(this))
     {
-        m.SetOnGeneralChange([this](Manager*) { ++counts["General"]; });
-        m.SetOnTaskListChange([this](Manager*) { ++counts["TaskList"]; });
-        m.SetOnSmtpChange([this](Manager*) { ++counts["Smtp"]; });
-        m.SetOnFtpChange([this](Manager*) { ++counts["Ftp"]; });
-        m.SetOnLastOpenedChange([this](Manager*) { ++counts["LastOpened"]; });
     }
+    void GeneralChanged(Manager*) override { ++counts["General"]; }
+    void TaskListChanged(Manager*) override { ++counts["TaskList"]; }
+    void SmtpChanged(Manager*) override { ++counts["Smtp"]; }
+    void FtpChanged(Manager*) override { ++counts["Ftp"]; }
+    void LastOpenedChanged(Manager*) override { ++counts["LastOpened"]; }
     int Total() const
     {
         int n = 0;
@@ -82,6 +83,7 @@ struct EventLog {
         return n;
     }
     std::map<std::string, int> counts;
+    TSubscription subscription;
 };
 
 void ExpectTableDefaults(const Manager& m)

@@ -31,6 +31,7 @@ public:
     void SetPasswordCallback(TPasswordCallback) override {}
     void AddClient(IKernelClient*) override {}
     void RemoveClient(IKernelClient*) override {}
+    TSubscription SubscribeClient(IKernelClient*) override { return {}; }
     void CopyTasksToClipboard(const std::vector<ITMTask*>&) override {}
     void PasteTasksFromClipboard(ITMCategory*, std::vector<ITMTask*>*) override {}
     bool ClipboardHasTasks() const override { return false; }
