@@ -24,6 +24,12 @@ Split SplitDayCount(TDateTime x)
     return s;
 }
 
+// Date and time formatted apart: no QDateTime, so no zone can shift or drop the text.
+QString IsoText(TDateTime x, const QString& timeFormat)
+{
+    return ToQDate(x).toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + ToQTime(x).toString(timeFormat);
+}
+
 }  // namespace
 
 QDate Epoch()
@@ -70,7 +76,7 @@ QTime ToQTime(TDateTime x)
 
 QDateTime ToQDateTime(TDateTime x)
 {
-    return QDateTime(ToQDate(x), ToQTime(x));
+    return QDateTime(ToQDate(x), ToQTime(x), Qt::UTC);
 }
 
 TDateTime FromQDate(const QDate& date)
@@ -88,6 +94,16 @@ TDateTime FromDateAndTime(const QDate& date, const QTime& time)
 TDateTime FromQDateTime(const QDateTime& dateTime)
 {
     return FromDateAndTime(dateTime.date(), dateTime.time());
+}
+
+QString MinuteText(TDateTime x)
+{
+    return IsoText(x, QStringLiteral("HH:mm"));
+}
+
+QString SecondText(TDateTime x)
+{
+    return IsoText(x, QStringLiteral("HH:mm:ss"));
 }
 
 int YearOf(TDateTime x)

@@ -1,9 +1,13 @@
 // Day-count date-times (days since 1899-12-30 00:00, the fraction is the time of
 // day) and the one unit of calendar arithmetic that everything else goes through.
+// A day count is a wall-clock reading without a time zone: nothing here looks at
+// the system's zone, so an hour that summer time skips or repeats is an hour
+// like any other.
 #pragma once
 
 #include <QDate>
 #include <QDateTime>
+#include <QString>
 #include <QTime>
 
 using TDateTime = double;
@@ -31,10 +35,19 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int minute, int
 // (so 0.9999999999 is the next day at midnight).
 QDate ToQDate(TDateTime x);
 QTime ToQTime(TDateTime x);
+// The fields as a QDateTime in Qt::UTC, which has no summer time, so that every
+// day count is a valid QDateTime in any zone. Never convert it to local time: a
+// date-time editor that shows it works in Qt::UTC too.
 QDateTime ToQDateTime(TDateTime x);
 TDateTime FromQDate(const QDate& date);
+// The date and time fields as the QDateTime reads them, without zone arithmetic.
 TDateTime FromQDateTime(const QDateTime& dateTime);
 TDateTime FromDateAndTime(const QDate& date, const QTime& time);
+
+// "yyyy-MM-dd HH:mm" and "yyyy-MM-dd HH:mm:ss": the stored fields as they are,
+// the same in every time zone.
+QString MinuteText(TDateTime x);
+QString SecondText(TDateTime x);
 
 int YearOf(TDateTime x);
 int MonthOf(TDateTime x);

@@ -48,7 +48,7 @@ protected:
     QString FilePath(const QString& name) const { return m_dir.filePath(name); }
     QString TarvoHome() const { return m_dir.filePath(QStringLiteral("tarvo")); }
 
-    // Runs the tool; the clock stands at Now unless the test moved it.
+    // Runs the tool; the clock stands at Now and the zone is Zone unless the test moved them.
     TRun Run(const QStringList& args, const QByteArray& input = QByteArray())
     {
         return RunProgram(QStringLiteral(TARVO_CLI), args, input);
@@ -68,7 +68,7 @@ protected:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_STATE_HOME"), m_dir.filePath(QStringLiteral("state")));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
+        env.insert(QStringLiteral("TZ"), Zone);
         if (Now.isEmpty())
             env.remove(QStringLiteral("TARVO_NOW"));
         process.setProcessEnvironment(env);
@@ -162,6 +162,8 @@ protected:
     }
 
     QString Now = QStringLiteral("2024-05-15 10:30:00");
+    // The system time zone the tool runs in.
+    QString Zone = QStringLiteral("UTC");
 
 private:
     QTemporaryDir m_dir;

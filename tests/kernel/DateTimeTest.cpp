@@ -29,13 +29,18 @@ TEST(DayCount, SplitsDateAndTimeOfDay)
     const TDateTime x = Dt(2024, 5, 15, 18, 45, 30);
     EXPECT_EQ(DateOf(x), EncodeDate(2024, 5, 15));
     EXPECT_NEAR(TimeOf(x), EncodeTime(18, 45, 30), 1e-9);
-    EXPECT_EQ(ToQDateTime(x), QDateTime(QDate(2024, 5, 15), QTime(18, 45, 30)));
+    // QDateTimes carry the fields in UTC, the one spec without summer time.
+    EXPECT_EQ(ToQDateTime(x).timeSpec(), Qt::UTC);
+    EXPECT_EQ(ToQDateTime(x), QDateTime(QDate(2024, 5, 15), QTime(18, 45, 30), Qt::UTC));
     EXPECT_EQ(FromQDateTime(ToQDateTime(x)), x);
+    EXPECT_EQ(FromQDateTime(QDateTime(QDate(2024, 5, 15), QTime(18, 45, 30), Qt::OffsetFromUTC, -5 * 3600)), x);
     // Days before the epoch keep a positive time of day.
-    EXPECT_EQ(ToQDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
-    EXPECT_EQ(ToQDateTime(Dt(1850, 3, 1, 6, 0)), QDateTime(QDate(1850, 3, 1), QTime(6, 0)));
+    EXPECT_EQ(ToQDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC));
+    EXPECT_EQ(ToQDateTime(Dt(1850, 3, 1, 6, 0)), QDateTime(QDate(1850, 3, 1), QTime(6, 0), Qt::UTC));
     // A fraction a hair below a whole day rounds to the next midnight.
-    EXPECT_EQ(ToQDateTime(10.0 - 1e-10), QDateTime(Epoch().addDays(10), QTime(0, 0)));
+    EXPECT_EQ(ToQDateTime(10.0 - 1e-10), QDateTime(Epoch().addDays(10), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(MinuteText(10.0 - 1e-10), QStringLiteral("1900-01-09 00:00"));
+    EXPECT_EQ(SecondText(Dt(1850, 3, 1, 6, 0, 9)), QStringLiteral("1850-03-01 06:00:09"));
 }
 
 TEST(DayCount, CalendarQuestions)

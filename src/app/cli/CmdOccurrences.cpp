@@ -13,11 +13,6 @@ namespace {
 constexpr int kDefaultCount = 10;
 constexpr int kMaxCount = 100000;
 
-QString DateTimeText(TDateTime x)
-{
-    return DateUtil::ToQDateTime(x).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
 int Count(const TCommandLine& args)
 {
     if (!args.Has(QStringLiteral("count")))
@@ -37,7 +32,7 @@ int RunOccurrences(TInvocation& invocation)
     const ITMRecurrenceRule* rule = task->RecurrenceRules().FindByKind(task->GetRecurrenceKind());
     TOutput& out = invocation.Out();
     TDateTime occurrence = task->GetDueDate();
-    out << DateTimeText(occurrence) << '\n';
+    out << DateUtil::MinuteText(occurrence) << '\n';
     QString ending;
     try {
         for (int i = 1; rule && i < count; ++i) {
@@ -45,7 +40,7 @@ int RunOccurrences(TInvocation& invocation)
             // The series is over when the rule has nothing later to offer.
             if (ITMRecurrenceRule::CompareMinutes(occurrence, next) <= 0)
                 break;
-            out << DateTimeText(next) << '\n';
+            out << DateUtil::MinuteText(next) << '\n';
             occurrence = next;
         }
     } catch (const EKernelError&) {
