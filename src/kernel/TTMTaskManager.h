@@ -53,7 +53,6 @@ public:
 private:
     // The common step of every deletion: assignments, TaskDeleting, free, TaskDeleted.
     void DeleteOne(int index);
-    void ProcessEvents();
     template <typename Call>
     void ForEachListener(Call&& call);
 
