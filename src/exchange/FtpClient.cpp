@@ -1,8 +1,7 @@
 #include "exchange/FtpClient.h"
 
-#include "exchange/PublishErrors.h"
+#include "kernel/KernelErrors.h"
 
-#include <QFile>
 #include <QUrl>
 
 using namespace PublishTransfer;
@@ -42,13 +41,6 @@ bool IsValidRemoteName(const QString& name)
             return false;
     }
     return true;
-}
-
-size_t ReadFile(char* buffer, size_t size, size_t count, void* user)
-{
-    auto* file = static_cast<QFile*>(user);
-    const qint64 read = file->read(buffer, static_cast<qint64>(size * count));
-    return read < 0 ? CURL_READFUNC_ABORT : static_cast<size_t>(read);
 }
 
 }  // namespace
@@ -140,15 +132,13 @@ void TCurlFtpClient::Connect(const TFtpSettings& settings, const TTransferCallba
     Status(QStringLiteral("Connected."));
 }
 
-void TCurlFtpClient::Upload(const QString& localPath, const QString& remoteName)
+void TCurlFtpClient::Upload(const QByteArray& content, const QString& remoteName)
 {
     if (!m_multi)
         throw EPublishError(QStringLiteral("Not connected."));
     if (!IsValidRemoteName(remoteName))
         throw EPublishError(QStringLiteral("\"%1\" is not a valid file name on the server.").arg(remoteName));
-    QFile file(localPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EPublishError(QStringLiteral("Cannot read \"%1\": %2").arg(localPath, file.errorString()));
+    TByteSource page{&content};
     const QByteArray url = m_directoryUrl + QUrl::toPercentEncoding(remoteName);
     EasyHandle easy = NewEasy();
     char detail[CURL_ERROR_SIZE] = {};
@@ -156,9 +146,9 @@ void TCurlFtpClient::Upload(const QString& localPath, const QString& remoteName)
     curl_easy_setopt(easy.get(), CURLOPT_URL, url.constData());
     curl_easy_setopt(easy.get(), CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(easy.get(), CURLOPT_TRANSFERTEXT, 1L);  // TYPE A
-    curl_easy_setopt(easy.get(), CURLOPT_READFUNCTION, &ReadFile);
-    curl_easy_setopt(easy.get(), CURLOPT_READDATA, &file);
-    curl_easy_setopt(easy.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(file.size()));
+    curl_easy_setopt(easy.get(), CURLOPT_READFUNCTION, &ReadBytes);
+    curl_easy_setopt(easy.get(), CURLOPT_READDATA, &page);
+    curl_easy_setopt(easy.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(content.size()));
     Status(QStringLiteral("Storing %1.").arg(remoteName));
     Perform(easy.get(), detail);
     Status(QStringLiteral("Stored %1.").arg(remoteName));
@@ -210,7 +200,7 @@ void TCurlFtpClient::Prepare(CURL* easy, char* detail) const
 
 void TCurlFtpClient::Perform(CURL* easy, const char* detail)
 {
-    const CURLcode result = Run(m_multi.get(), easy, m_callbacks.Idle);
+    const CURLcode result = Run(m_multi.get(), easy, m_sockets, m_callbacks);
     if (result != CURLE_OK)
         throw EPublishError(ErrorText(result, detail));
 }

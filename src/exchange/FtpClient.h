@@ -1,7 +1,8 @@
 // The FTP client behind the upload queue: a small interface, so the queue can
 // be tested with a stand-in, and its libcurl implementation (explicit TLS
 // whenever the server offers it, certificates checked, ASCII transfers, the
-// proxy of the settings, bounded waits).
+// proxy of the settings, bounded waits). A session runs on the transfer thread
+// from Connect to Disconnect; the queue touches the client only there.
 #pragma once
 
 #include "exchange/PublishTransfer.h"
@@ -60,9 +61,9 @@ public:
     virtual bool Connected() const = 0;
     // Logs in and changes to the directory; raises EPublishError.
     virtual void Connect(const TFtpSettings& settings, const TTransferCallbacks& callbacks) = 0;
-    // Stores the local file under the name in the directory, replacing any
-    // file of that name; raises EPublishError.
-    virtual void Upload(const QString& localPath, const QString& remoteName) = 0;
+    // Stores the bytes under the name in the directory, replacing any file of
+    // that name; raises EPublishError.
+    virtual void Upload(const QByteArray& content, const QString& remoteName) = 0;
     virtual void Disconnect() noexcept = 0;
 };
 
@@ -73,7 +74,7 @@ public:
 
     bool Connected() const override { return m_multi != nullptr; }
     void Connect(const TFtpSettings& settings, const TTransferCallbacks& callbacks) override;
-    void Upload(const QString& localPath, const QString& remoteName) override;
+    void Upload(const QByteArray& content, const QString& remoteName) override;
     void Disconnect() noexcept override;
 
     // "ftp://host:port/dir/sub/" with every part escaped; raises EPublishError
@@ -91,6 +92,8 @@ private:
     TTransferCallbacks m_callbacks;
     QByteArray m_directoryUrl;
     QByteArray m_proxyUrl;
+    // Before the multi handle, which closes its connections through it.
+    PublishTransfer::TSessionSockets m_sockets;
     PublishTransfer::MultiHandle m_multi;
     std::unique_ptr<PublishTransfer::TProtocolLog> m_log;
 };

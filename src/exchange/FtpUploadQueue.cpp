@@ -1,9 +1,37 @@
 #include "exchange/FtpUploadQueue.h"
 
-#include "exchange/PublishErrors.h"
 #include "exchange/PublishUi.h"
 
 #include <QFile>
+
+#include <vector>
+
+namespace {
+
+// One page of a session as the transfer thread gets it: its bytes, or why the
+// local file could not be read (the session ends there, as if storing it had
+// failed).
+struct TOutgoingPage {
+    QString RemoteName;
+    QByteArray Content;
+    QString Error;
+};
+
+TOutgoingPage ReadPage(const TFTPFileInfo& info)
+{
+    TOutgoingPage page{info.RemoteName, {}, {}};
+    QFile file(info.LocalPath);
+    if (file.open(QIODevice::ReadOnly)) {
+        page.Content = file.readAll();
+        if (file.error() == QFileDevice::NoError)
+            return page;
+    }
+    page.Content.clear();
+    page.Error = QStringLiteral("Cannot read \"%1\": %2").arg(info.LocalPath, file.errorString());
+    return page;
+}
+
+}  // namespace
 
 void TFTPFileInfoList::Add(const QString& localPath, const QString& remoteName)
 {
@@ -29,14 +57,19 @@ bool TFTPFileInfoList::Contains(const QString& localPath) const
     return false;
 }
 
-TFtpUploadQueue::TFtpUploadQueue(IFtpClient& client, IPublishUi& ui)
-    : m_client(client)
+TFtpUploadQueue::TFtpUploadQueue(IFtpClient& client, IPublishUi& ui, QObject* parent)
+    : QObject(parent)
+    , m_client(client)
     , m_ui(ui)
 {
+    connect(&m_worker, &TTransferWorker::Status, this, &TFtpUploadQueue::Status);
+    connect(&m_worker, &TTransferWorker::ItemDone, this, &TFtpUploadQueue::PageStored);
+    connect(&m_worker, &TTransferWorker::Finished, this, &TFtpUploadQueue::SessionFinished);
 }
 
 TFtpUploadQueue::~TFtpUploadQueue()
 {
+    // The session works on bytes read beforehand; it reads no file.
     for (int i = 0; i < m_queue.Count(); ++i)
         QFile::remove(m_queue.Item(i).LocalPath);
 }
@@ -48,40 +81,67 @@ void TFtpUploadQueue::QueueUpload(const QString& localPath, const QString& remot
 
 bool TFtpUploadQueue::UploadQueued(const TFtpSettings& settings)
 {
-    if (m_queue.Count() == 0)
-        return true;
-    if (m_uploading || m_client.Connected())
+    if (m_queue.Count() == 0 || m_uploading)
         return false;
+    m_settings = settings;
     m_uploading = true;
-    bool uploaded = true;
+    m_cancelled = false;
+    StartSession();
+    return true;
+}
+
+void TFtpUploadQueue::Cancel()
+{
+    if (!m_uploading)
+        return;
+    m_cancelled = true;
+    m_worker.Cancel();
+}
+
+void TFtpUploadQueue::StartSession()
+{
     m_ui.ShowStatus(QStringLiteral("Putting data to ftp..."));
-    try {
-        TTransferCallbacks callbacks;
-        callbacks.Status = [this](const QString& text) { Status(text); };
-        callbacks.Idle = [this] { m_ui.ProcessEvents(); };
-        m_client.Connect(settings, callbacks);
-        while (m_queue.Count() > 0) {
-            const TFTPFileInfo& page = m_queue.Item(0);
-            m_client.Upload(page.LocalPath, page.RemoteName);
-            QFile::remove(page.LocalPath);
-            m_queue.Delete(0);
-        }
-        m_client.Disconnect();
-    } catch (const std::exception& error) {
-        uploaded = false;
-        if (m_client.Connected())
-            m_client.Disconnect();
-        m_ui.ShowStatus(QString());
-        const EPublishError* own = dynamic_cast<const EPublishError*>(&error);
-        m_ui.Error(QStringLiteral("Error"), own ? own->Message() : QString::fromUtf8(error.what()));
-    }
+    // Read here, so that the transfer thread touches no file.
+    std::vector<TOutgoingPage> pages;
+    pages.reserve(static_cast<size_t>(m_queue.Count()));
+    for (int i = 0; i < m_queue.Count(); ++i)
+        pages.push_back(ReadPage(m_queue.Item(i)));
+    // One login for all the pages, in order.
+    m_worker.Start([client = &m_client, settings = m_settings, pages = std::move(pages)](
+                       const TTransferCallbacks& callbacks) {
+        RunClientSession(*client, settings, pages, callbacks, [](IFtpClient& ftp, const TOutgoingPage& page) {
+            ftp.Upload(page.Content, page.RemoteName);
+        });
+    });
+}
+
+void TFtpUploadQueue::PageStored(int)
+{
+    // Pages are stored in queue order and new ones only join at the end, so
+    // the page just stored is the first one.
+    if (m_queue.Count() == 0)
+        return;
+    QFile::remove(m_queue.Item(0).LocalPath);
+    m_queue.Delete(0);
+}
+
+void TFtpUploadQueue::SessionFinished(TTransferWorker::Outcome outcome, const QString& error)
+{
     m_ui.ShowStatus(QString());
+    if (outcome == TTransferWorker::Outcome::Failed) {
+        m_ui.Error(QStringLiteral("Error"), error);
+        m_ui.ShowStatus(QString());
+    }
+    const bool uploaded = outcome == TTransferWorker::Outcome::Done;
+    if (uploaded && !m_cancelled && m_queue.Count() > 0) {
+        StartSession();
+        return;
+    }
     m_uploading = false;
-    return uploaded;
+    emit Finished(uploaded && !m_cancelled && m_queue.Count() == 0);
 }
 
 void TFtpUploadQueue::Status(const QString& text)
 {
     m_ui.ShowStatus(QStringLiteral("FTP: ") + text);
-    m_ui.ProcessEvents();
 }

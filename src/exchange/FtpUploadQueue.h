@@ -1,10 +1,14 @@
 // The queue of pages waiting for upload: each entry a local temporary file and
 // its name on the server. A failed upload leaves the pages not yet stored in the
-// queue, in their order, to go first next time.
+// queue, in their order, to go first next time. The session runs on the
+// transfer thread; the queue itself, the window it reports to and its signal
+// stay on the thread that owns it.
 #pragma once
 
 #include "exchange/FtpClient.h"
+#include "exchange/PublishWorker.h"
 
+#include <QObject>
 #include <QString>
 
 #include <deque>
@@ -30,27 +34,45 @@ private:
     std::deque<std::unique_ptr<TFTPFileInfo>> m_items;
 };
 
-class TFtpUploadQueue {
+class TFtpUploadQueue : public QObject {
+    Q_OBJECT
 public:
-    TFtpUploadQueue(IFtpClient& client, IPublishUi& ui);
-    // Pages still waiting are temporary files nobody else will remove.
-    ~TFtpUploadQueue();
-    TFtpUploadQueue(const TFtpUploadQueue&) = delete;
-    TFtpUploadQueue& operator=(const TFtpUploadQueue&) = delete;
+    TFtpUploadQueue(IFtpClient& client, IPublishUi& ui, QObject* parent = nullptr);
+    // Stops an upload under way; pages still waiting are temporary files
+    // nobody else will remove.
+    ~TFtpUploadQueue() override;
 
     void QueueUpload(const QString& localPath, const QString& remoteName);
+    // Every page not yet stored, those of an upload under way first.
     const TFTPFileInfoList& Queue() const { return m_queue; }
 
-    // Uploads every queued page in order; true when the queue is empty at the
-    // end. Does nothing while an upload is under way: pages queued meanwhile go
-    // out with it.
+    // Starts uploading every queued page in order and returns at once; true
+    // when an upload started, and Finished follows. Nothing starts for an empty
+    // queue or while an upload is under way: pages queued meanwhile go up in a
+    // session of their own right after it.
     bool UploadQueued(const TFtpSettings& settings);
+    // From UploadQueued's start until Finished.
+    bool Busy() const { return m_uploading; }
+    // Stops the upload under way; the pages not yet stored stay queued, and no
+    // error is shown.
+    void Cancel();
+
+signals:
+    // The upload is over: true when every page was stored.
+    void Finished(bool uploaded);
 
 private:
+    void StartSession();
+    void PageStored(int index);
+    void SessionFinished(TTransferWorker::Outcome outcome, const QString& error);
     void Status(const QString& text);
 
     IFtpClient& m_client;
     IPublishUi& m_ui;
     TFTPFileInfoList m_queue;
+    TFtpSettings m_settings;
     bool m_uploading = false;
+    bool m_cancelled = false;
+    // Last, so that its session has stopped before anything above goes.
+    TTransferWorker m_worker;
 };

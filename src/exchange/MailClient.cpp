@@ -1,29 +1,12 @@
 #include "exchange/MailClient.h"
 
-#include "exchange/PublishErrors.h"
-
-#include <cstring>
+#include "kernel/KernelErrors.h"
 
 using namespace PublishTransfer;
 
 namespace {
 
 constexpr qint32 ImplicitTlsPort = 465;
-
-struct TUpload {
-    const QByteArray* data;
-    qsizetype offset = 0;
-};
-
-size_t ReadMessage(char* buffer, size_t size, size_t count, void* user)
-{
-    auto* upload = static_cast<TUpload*>(user);
-    const qsizetype left = upload->data->size() - upload->offset;
-    const qsizetype chunk = std::min<qsizetype>(left, static_cast<qsizetype>(size * count));
-    std::memcpy(buffer, upload->data->constData() + upload->offset, static_cast<size_t>(chunk));
-    upload->offset += chunk;
-    return static_cast<size_t>(chunk);
-}
 
 }  // namespace
 
@@ -77,7 +60,7 @@ void TCurlSmtpClient::Send(const TComposedMail& mail)
     const QByteArray user = m_settings.User.toUtf8();
     const QByteArray password = m_settings.Password.toUtf8();
     const QByteArray caFile = m_settings.CaFile.toLocal8Bit();
-    TUpload upload{&mail.Data};
+    TByteSource message{&mail.Data};
 
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, detail);
     curl_easy_setopt(handle, CURLOPT_URL, url.constData());
@@ -101,13 +84,13 @@ void TCurlSmtpClient::Send(const TComposedMail& mail)
     curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
     curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
     curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(handle, CURLOPT_READFUNCTION, &ReadMessage);
-    curl_easy_setopt(handle, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(handle, CURLOPT_READFUNCTION, &ReadBytes);
+    curl_easy_setopt(handle, CURLOPT_READDATA, &message);
     curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mail.Data.size()));
     m_log->Attach(handle);
 
     Status(QStringLiteral("Sending message."));
-    const CURLcode result = Run(m_multi.get(), handle, m_callbacks.Idle);
+    const CURLcode result = Run(m_multi.get(), handle, m_sockets, m_callbacks);
     if (result != CURLE_OK)
         throw EPublishError(ErrorText(result, detail));
     Status(QStringLiteral("Message sent."));

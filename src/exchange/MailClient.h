@@ -1,6 +1,8 @@
 // The SMTP client behind the mail queue: a small interface, so the queue can be
 // tested with a stand-in, and its libcurl implementation (STARTTLS whenever the
-// server offers it, certificates checked, bounded waits).
+// server offers it, certificates checked, bounded waits). A session runs on the
+// transfer thread from Connect to Disconnect; the queue touches the client
+// only there.
 #pragma once
 
 #include "exchange/MailMessage.h"
@@ -57,6 +59,8 @@ private:
 
     TSmtpSettings m_settings;
     TTransferCallbacks m_callbacks;
+    // Before the multi handle, which closes its connections through it.
+    PublishTransfer::TSessionSockets m_sockets;
     PublishTransfer::MultiHandle m_multi;
     std::unique_ptr<PublishTransfer::TProtocolLog> m_log;
 };

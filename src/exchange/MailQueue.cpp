@@ -1,9 +1,10 @@
 #include "exchange/MailQueue.h"
 
-#include "exchange/PublishErrors.h"
 #include "exchange/PublishUi.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,17 +23,30 @@ void RemoveAttachment(const TEMailMsgInfo& mail)
         QFile::remove(mail.AttachmentPath);
 }
 
+// One mail of a batch as the transfer thread gets it: the message, or why it
+// could not be composed (the batch ends there, as if sending it had failed).
+struct TOutgoingMail {
+    TComposedMail Mail;
+    QString Error;
+};
+
 }  // namespace
 
-TMailQueue::TMailQueue(ISmtpClient& client, IPublishUi& ui)
-    : m_client(client)
+TMailQueue::TMailQueue(ISmtpClient& client, IPublishUi& ui, QObject* parent)
+    : QObject(parent)
+    , m_client(client)
     , m_ui(ui)
 {
+    connect(&m_worker, &TTransferWorker::Status, this, &TMailQueue::Status);
+    connect(&m_worker, &TTransferWorker::ItemDone, this, &TMailQueue::MailSent);
+    connect(&m_worker, &TTransferWorker::Finished, this, &TMailQueue::BatchFinished);
 }
 
 TMailQueue::~TMailQueue()
 {
+    // The session works on messages composed beforehand; it reads no file.
     Drop(m_mails);
+    Drop(m_batch);
 }
 
 void TMailQueue::QueueMail(bool isHtml, const QString& recipients, const QString& attachmentPath,
@@ -49,52 +63,72 @@ void TMailQueue::QueueMail(bool isHtml, const QString& recipients, const QString
 
 bool TMailQueue::SendQueuedMail(const TSmtpSettings& settings, const TMailSender& sender)
 {
-    if (m_mails.empty() || m_sending || m_client.Connected())
+    if (m_mails.empty() || m_sending)
         return false;
     if (settings.Host.trimmed().isEmpty()) {
         m_ui.Warning(QString::fromLatin1(MissingHostText));
         Drop(m_mails);
         return false;
     }
+    m_settings = settings;
+    m_sender = sender;
     m_sending = true;
-    bool allSent = true;
-    // The window keeps running while the batch goes out, and may queue more
-    // mail (a reminder): that goes out as a batch of its own right after.
-    while (allSent && !m_mails.empty()) {
-        Batch batch = std::move(m_mails);
-        m_mails.clear();
-        allSent = SendBatch(batch, settings, sender);
-    }
-    m_sending = false;
-    return allSent;
+    m_cancelled = false;
+    StartBatch();
+    return true;
 }
 
-bool TMailQueue::SendBatch(Batch& batch, const TSmtpSettings& settings, const TMailSender& sender)
+void TMailQueue::Cancel()
 {
+    if (!m_sending)
+        return;
+    m_cancelled = true;
+    m_worker.Cancel();
+}
+
+void TMailQueue::StartBatch()
+{
+    m_batch = std::move(m_mails);
+    m_mails.clear();
+    std::reverse(m_batch.begin(), m_batch.end());
     m_ui.ShowStatus(QStringLiteral("Sending message..."));
-    bool sent = true;
-    try {
-        TTransferCallbacks callbacks;
-        callbacks.Status = [this](const QString& text) { Status(text); };
-        callbacks.Idle = [this] { m_ui.ProcessEvents(); };
-        m_client.Connect(settings, callbacks);
-        while (!batch.empty()) {
-            const TEMailMsgInfo& mail = *batch.back();
-            m_client.Send(MailFormat::ComposeMail(mail, sender));
-            RemoveAttachment(mail);
-            batch.pop_back();
+    // Composed here, so that the transfer thread reads no file, clock or setting.
+    std::vector<TOutgoingMail> mails(m_batch.size());
+    for (size_t i = 0; i < m_batch.size(); ++i) {
+        try {
+            mails[i].Mail = MailFormat::ComposeMail(*m_batch[i], m_sender);
+        } catch (const std::exception& error) {
+            mails[i].Error = QString::fromUtf8(error.what());
         }
-        m_client.Disconnect();
-    } catch (const std::exception& error) {
-        sent = false;
-        Drop(batch);
-        if (m_client.Connected())
-            m_client.Disconnect();
-        const EPublishError* own = dynamic_cast<const EPublishError*>(&error);
-        m_ui.Error(QStringLiteral("Error"), SendErrorText(own ? own->Message() : QString::fromUtf8(error.what())));
     }
+    // One connection for the whole batch.
+    m_worker.Start([client = &m_client, settings = m_settings, mails = std::move(mails)](
+                       const TTransferCallbacks& callbacks) {
+        RunClientSession(*client, settings, mails, callbacks,
+                         [](ISmtpClient& smtp, const TOutgoingMail& mail) { smtp.Send(mail.Mail); });
+    });
+}
+
+void TMailQueue::MailSent(int index)
+{
+    if (index >= 0 && static_cast<size_t>(index) < m_batch.size())
+        RemoveAttachment(*m_batch[static_cast<size_t>(index)]);
+}
+
+void TMailQueue::BatchFinished(TTransferWorker::Outcome outcome, const QString& error)
+{
+    // The mails sent are gone; the others are dropped with the batch.
+    Drop(m_batch);
+    if (outcome == TTransferWorker::Outcome::Failed)
+        m_ui.Error(QStringLiteral("Error"), SendErrorText(error));
     m_ui.ShowStatus(QString());
-    return sent;
+    const bool allSent = outcome == TTransferWorker::Outcome::Done;
+    if (allSent && !m_cancelled && !m_mails.empty()) {
+        StartBatch();
+        return;
+    }
+    m_sending = false;
+    emit Finished(allSent && !m_cancelled);
 }
 
 void TMailQueue::Drop(Batch& batch)
@@ -107,5 +141,4 @@ void TMailQueue::Drop(Batch& batch)
 void TMailQueue::Status(const QString& text)
 {
     m_ui.ShowStatus(QStringLiteral("SMTP: ") + text);
-    m_ui.ProcessEvents();
 }

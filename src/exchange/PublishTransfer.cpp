@@ -2,11 +2,16 @@
 
 #include "kernel/Clock.h"
 #include "kernel/DateTime.h"
+#include "kernel/KernelErrors.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 
 namespace PublishTransfer {
 
@@ -14,6 +19,11 @@ namespace {
 
 // A log that grew past this is started afresh at the next session.
 constexpr qint64 MaxLogSize = 1024 * 1024;
+// How long a transfer waits for the network before it looks at the cancel flag.
+constexpr int PollIntervalMs = 50;
+// A cancelled transfer gets this many short rounds to notice its cut connections.
+constexpr int MaxRoundsAfterCancel = 100;
+constexpr int CancelPollMs = 10;
 
 int DebugCallback(CURL*, curl_infotype type, char* data, size_t size, void* user)
 {
@@ -49,7 +59,7 @@ void EnsureCurl()
 {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!initialised)
-        throw std::runtime_error("libcurl could not be initialised");
+        throw EPublishError(QStringLiteral("The network library could not be initialised."));
 }
 
 EasyHandle NewEasy()
@@ -70,11 +80,41 @@ MultiHandle NewMulti()
     return multi;
 }
 
-CURLcode Run(CURLM* multi, CURL* easy, const std::function<void()>& idle)
+void TSessionSockets::Attach(CURL* easy)
 {
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &TSessionSockets::Open);
+    curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &TSessionSockets::Close);
+    curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+}
+
+void TSessionSockets::ShutDown()
+{
+    for (const curl_socket_t socket : m_open)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
+curl_socket_t TSessionSockets::Open(void* sockets, curlsocktype, curl_sockaddr* address)
+{
+    const curl_socket_t socket = ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    if (socket != CURL_SOCKET_BAD)
+        static_cast<TSessionSockets*>(sockets)->m_open.insert(socket);
+    return socket;
+}
+
+int TSessionSockets::Close(void* sockets, curl_socket_t socket)
+{
+    static_cast<TSessionSockets*>(sockets)->m_open.erase(socket);
+    return ::close(socket);
+}
+
+CURLcode Run(CURLM* multi, CURL* easy, TSessionSockets& sockets, const TTransferCallbacks& callbacks)
+{
+    sockets.Attach(easy);
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode result = CURLE_OK;
+    int roundsSinceCancel = -1;
     for (;;) {
         int running = 0;
         if (curl_multi_perform(multi, &running) != CURLM_OK) {
@@ -96,16 +136,37 @@ CURLcode Run(CURLM* multi, CURL* easy, const std::function<void()>& idle)
             result = CURLE_RECV_ERROR;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, 50, nullptr);
-        if (idle)
-            idle();
+        if (callbacks.Cancelled()) {
+            // Cut the connections, so that libcurl ends the transfer as failed
+            // at once: taking the handle out of a running transfer would make it
+            // finish the exchange politely and wait on the server for that.
+            sockets.ShutDown();
+            if (++roundsSinceCancel >= MaxRoundsAfterCancel) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+        }
+        curl_multi_poll(multi, nullptr, 0, roundsSinceCancel >= 0 ? CancelPollMs : PollIntervalMs, nullptr);
     }
     curl_multi_remove_handle(multi, easy);
-    return result;
+    // A transfer that failed because its connections were cut was cancelled.
+    return roundsSinceCancel >= 0 && result != CURLE_OK ? CURLE_ABORTED_BY_CALLBACK : result;
+}
+
+size_t ReadBytes(char* buffer, size_t size, size_t count, void* source)
+{
+    auto* bytes = static_cast<TByteSource*>(source);
+    const qsizetype left = bytes->Data->size() - bytes->Offset;
+    const qsizetype chunk = std::min<qsizetype>(left, static_cast<qsizetype>(size * count));
+    std::memcpy(buffer, bytes->Data->constData() + bytes->Offset, static_cast<size_t>(chunk));
+    bytes->Offset += chunk;
+    return static_cast<size_t>(chunk);
 }
 
 QString ErrorText(CURLcode code, const char* detail)
 {
+    if (code == CURLE_ABORTED_BY_CALLBACK)
+        return QStringLiteral("Cancelled.");
     QString text = detail ? QString::fromUtf8(detail).trimmed() : QString();
     if (text.isEmpty())
         text = QString::fromUtf8(curl_easy_strerror(code));

@@ -1,6 +1,6 @@
-// What the mail and FTP clients share: one libcurl transfer run on the caller's
-// thread with the window kept responsive, handles that free themselves, the
-// check of a server name, and the protocol log that never holds a secret.
+// What the mail and FTP clients share: one libcurl transfer run to its end on
+// the transfer thread, handles that free themselves, bytes handed to libcurl,
+// the check of a server name, and the protocol log that never holds a secret.
 #pragma once
 
 #include "exchange/PublishUi.h"
@@ -12,10 +12,12 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <set>
 
 namespace PublishTransfer {
 
-// libcurl's process-wide set-up, done once before the first handle.
+// libcurl's process-wide set-up, done once before the first handle; raises
+// EPublishError when it fails.
 void EnsureCurl();
 
 struct EasyDeleter {
@@ -35,12 +37,38 @@ using StringList = std::unique_ptr<curl_slist, ListDeleter>;
 EasyHandle NewEasy();
 MultiHandle NewMulti();
 
-// Runs one transfer to its end through the session's multi handle, calling
-// idle at least every 50 ms while it waits. The transfer's own time-outs bound it.
-CURLcode Run(CURLM* multi, CURL* easy, const std::function<void()>& idle);
+// The sockets that the transfers of a session open, so that a cancelled
+// transfer can cut them. It must outlive the session's multi handle, which
+// closes the connections it keeps. Used on the transfer thread only.
+class TSessionSockets {
+public:
+    // Makes the transfer open and close its sockets through this set.
+    void Attach(CURL* easy);
+    // Shuts every open socket down; libcurl sees the connections fail.
+    void ShutDown();
+
+private:
+    static curl_socket_t Open(void* sockets, curlsocktype purpose, curl_sockaddr* address);
+    static int Close(void* sockets, curl_socket_t socket);
+
+    std::set<curl_socket_t> m_open;
+};
+
+// Runs one transfer to its end through the session's multi handle. The
+// transfer's own time-outs bound it; a cancelled session ends it within about
+// 50 ms with CURLE_ABORTED_BY_CALLBACK.
+CURLcode Run(CURLM* multi, CURL* easy, TSessionSockets& sockets, const TTransferCallbacks& callbacks);
+
+// Bytes read by libcurl as the body of an upload.
+struct TByteSource {
+    const QByteArray* Data = nullptr;
+    qsizetype Offset = 0;
+};
+// The read callback over a TByteSource (CURLOPT_READDATA).
+size_t ReadBytes(char* buffer, size_t size, size_t count, void* source);
 
 // The text the user sees for a failed transfer: libcurl's detail when it gave
-// one, else the text of the code.
+// one, else the text of the code ("Cancelled." for a cancelled session).
 QString ErrorText(CURLcode code, const char* detail);
 
 // A server name as the settings may hold it: a DNS name, an IPv4 address or a

@@ -1,9 +1,11 @@
-// What publishing asks of the window it runs under: message boxes, the status
-// bar, and a turn of the event loop while the network keeps it waiting.
+// What publishing asks of the window it runs under (message boxes and the
+// status bar, always on the window's own thread), and what a mail or FTP
+// client may do while it works on the transfer thread.
 #pragma once
 
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 class IPublishUi {
@@ -11,17 +13,20 @@ public:
     virtual ~IPublishUi() = default;
     // The status bar text; an empty text clears it.
     virtual void ShowStatus(const QString& text) = 0;
-    // Lets pending window messages run, so the window stays responsive.
-    virtual void ProcessEvents() = 0;
     virtual void Information(const QString& text) = 0;
     virtual void Warning(const QString& text) = 0;
     virtual void Error(const QString& title, const QString& text) = 0;
 };
 
-// What a mail or FTP client reports while it works.
+// Given to a session on the transfer thread. The reports are handed to the
+// thread that started the session; nothing here touches a window or the kernel.
 struct TTransferCallbacks {
     // The client's own status text ("Connecting to …").
     std::function<void(const QString&)> Status;
-    // Called at least every 50 ms while the client waits for the network.
-    std::function<void()> Idle;
+    // The item of the session at this position is done (a mail sent, a page stored).
+    std::function<void(int)> ItemDone;
+    // Set when the session is to stop; a client looks at it while it waits.
+    const std::atomic<bool>* Cancel = nullptr;
+
+    bool Cancelled() const { return Cancel && Cancel->load(); }
 };

@@ -124,8 +124,9 @@ void FillPlaceholders(QString& text, const ITMTask* task, const std::vector<ITMT
 }
 
 TPublisher::TPublisher(TTMFacade& kernel, TTMApplicationPropManager& settings, IPublishUi& ui,
-                       std::unique_ptr<ISmtpClient> smtp, std::unique_ptr<IFtpClient> ftp)
-    : m_kernel(kernel)
+                       std::unique_ptr<ISmtpClient> smtp, std::unique_ptr<IFtpClient> ftp, QObject* parent)
+    : QObject(parent)
+    , m_kernel(kernel)
     , m_settings(settings)
     , m_ui(ui)
     , m_smtp(smtp ? std::move(smtp) : std::make_unique<TCurlSmtpClient>())
@@ -134,13 +135,15 @@ TPublisher::TPublisher(TTMFacade& kernel, TTMApplicationPropManager& settings, I
     , m_uploads(*m_ftp, ui)
     , m_csvWriter(&ExportTaskListToFile)
 {
+    // The link mails first, so that Idle comes only after the mail they start.
+    connect(&m_uploads, &TFtpUploadQueue::Finished, this, &TPublisher::MailNotices);
+    connect(&m_uploads, &TFtpUploadQueue::Finished, this, &TPublisher::TransferFinished);
+    connect(&m_mails, &TMailQueue::Finished, this, &TPublisher::TransferFinished);
 }
 
-TPublisher::~TPublisher()
-{
-    m_smtp->Disconnect();
-    m_ftp->Disconnect();
-}
+// The queues stop their sessions as they go; the clients, which disconnect as
+// they go, are destroyed after them.
+TPublisher::~TPublisher() = default;
 
 void TPublisher::SendToDoListByMail(const std::vector<ITMResource*>& resources)
 {
@@ -163,14 +166,7 @@ void TPublisher::PutToDoListOnFtp(const std::vector<ITMResource*>& resources)
 {
     if (!Allowed() || resources.empty())
         return;
-    struct TNotice {
-        QString page;
-        QString recipients;
-        QString subject;
-        QStringList body;
-    };
     const bool notify = m_settings.FtpSendNotify();
-    std::vector<TNotice> notices;
     for (ITMResource* resource : resources) {
         const std::vector<ITMTask*> tasks = CollectTasks(*resource, true);
         if (tasks.empty()) {
@@ -184,21 +180,17 @@ void TPublisher::PutToDoListOnFtp(const std::vector<ITMResource*>& resources)
         const QString remoteName = RemoteName(*resource);
         QueueUpload(page, remoteName);
         if (notify) {
-            notices.push_back({page, resource->GetEMail(),
-                               QStringLiteral("To Do List for '%1' has been updated").arg(resource->GetName()),
-                               {QStringLiteral("Click to link below for view your new to do list:"),
-                                PageLink(m_settings.FtpHttpAddress(), remoteName)}});
+            m_notices.push_back({page, resource->GetEMail(),
+                                 QStringLiteral("To Do List for '%1' has been updated").arg(resource->GetName()),
+                                 {QStringLiteral("Click to link below for view your new to do list:"),
+                                  PageLink(m_settings.FtpHttpAddress(), remoteName)}});
         }
     }
+    m_noticesPending = m_noticesPending || notify;
     UploadQueued();
-    if (!notify)
-        return;
-    // Nobody is told that a page was updated while it still waits for upload.
-    for (const TNotice& notice : notices) {
-        if (!m_uploads.Queue().Contains(notice.page))
-            QueueMail(false, notice.recipients, QString(), notice.body, notice.subject);
-    }
-    SendQueuedMail();
+    // With nothing to upload the mail goes at once; else when the upload ends.
+    if (!m_uploads.Busy())
+        MailNotices();
 }
 
 void TPublisher::SendTasksToAssignedResources(const std::vector<ITMTask*>& selected)
@@ -254,6 +246,35 @@ void TPublisher::QueueUpload(const QString& localPath, const QString& remoteName
 bool TPublisher::UploadQueued()
 {
     return m_uploads.UploadQueued(FtpSettings());
+}
+
+void TPublisher::Cancel()
+{
+    m_notices.clear();
+    m_noticesPending = false;
+    m_uploads.Cancel();
+    m_mails.Cancel();
+}
+
+void TPublisher::MailNotices()
+{
+    if (!m_noticesPending)
+        return;
+    m_noticesPending = false;
+    const std::vector<TNotice> notices = std::move(m_notices);
+    m_notices.clear();
+    // Nobody is told that a page was updated while it still waits for upload.
+    for (const TNotice& notice : notices) {
+        if (!m_uploads.Queue().Contains(notice.page))
+            QueueMail(false, notice.recipients, QString(), notice.body, notice.subject);
+    }
+    SendQueuedMail();
+}
+
+void TPublisher::TransferFinished()
+{
+    if (!Busy())
+        emit Idle();
 }
 
 std::vector<ITMTask*> TPublisher::CollectTasks(const ITMResource& resource, bool onlyOpen) const

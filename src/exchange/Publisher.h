@@ -1,6 +1,8 @@
 // Publishing of to-do lists and task mails: the per-resource to-do list mailed
 // or put on the FTP server, the selected tasks mailed to the people assigned
 // to them, and the reminder mail; with the mail and upload queues they share.
+// Every operation returns once its transfers have started; they run on the
+// transfer threads of the queues, and Idle says when all of them are over.
 #pragma once
 
 #include "exchange/FtpClient.h"
@@ -8,6 +10,7 @@
 #include "exchange/MailClient.h"
 #include "exchange/MailQueue.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -41,14 +44,15 @@ struct TPublishOptions {
 void FillPlaceholders(QString& text, const ITMTask* task, const std::vector<ITMTask*>* tasks,
                       const ITMAssignmentManager* assignments);
 
-class TPublisher {
+class TPublisher : public QObject {
+    Q_OBJECT
 public:
     // Without clients of its own the publisher uses the libcurl ones.
     TPublisher(TTMFacade& kernel, TTMApplicationPropManager& settings, IPublishUi& ui,
-               std::unique_ptr<ISmtpClient> smtp = nullptr, std::unique_ptr<IFtpClient> ftp = nullptr);
-    ~TPublisher();
-    TPublisher(const TPublisher&) = delete;
-    TPublisher& operator=(const TPublisher&) = delete;
+               std::unique_ptr<ISmtpClient> smtp = nullptr, std::unique_ptr<IFtpClient> ftp = nullptr,
+               QObject* parent = nullptr);
+    // Stops the transfers under way and waits for their threads.
+    ~TPublisher() override;
 
     void SetOptions(const TPublishOptions& options) { m_options = options; }
     const TPublishOptions& Options() const { return m_options; }
@@ -58,7 +62,7 @@ public:
     // attachment when chosen).
     void SendToDoListByMail(const std::vector<ITMResource*>& resources);
     // Crew edition: each resource's open tasks as a page on the FTP server, and
-    // a mail with the link when chosen.
+    // a mail with the link when chosen, once the pages are up.
     void PutToDoListOnFtp(const std::vector<ITMResource*>& resources);
     // Crew edition: the selected tasks, to each resource assigned to some of them.
     void SendTasksToAssignedResources(const std::vector<ITMTask*>& selected);
@@ -71,9 +75,16 @@ public:
     void FillPlaceholders(QString& text, const ITMTask* task, const std::vector<ITMTask*>* tasks) const;
     void QueueMail(bool isHtml, const QString& recipients, const QString& attachmentPath, const QStringList& body,
                    const QString& subject);
+    // Each starts its queue's transfer; true when one started (see the queues).
     bool SendQueuedMail();
     void QueueUpload(const QString& localPath, const QString& remoteName);
     bool UploadQueued();
+
+    // A mail or upload is under way, or mail waits for an upload to end.
+    bool Busy() const { return m_mails.Busy() || m_uploads.Busy(); }
+    // Stops every transfer under way (the window's Cancel); no link mail
+    // follows a cancelled upload.
+    void Cancel();
 
     const TMailQueue& Mails() const { return m_mails; }
     const TFtpUploadQueue& Uploads() const { return m_uploads; }
@@ -90,7 +101,22 @@ public:
     TFtpSettings FtpSettings() const;
     TMailSender Sender() const;
 
+signals:
+    // Every transfer started so far is over.
+    void Idle();
+
 private:
+    // A mail that tells a resource where its new page is.
+    struct TNotice {
+        QString page;  // the local file, until it is uploaded
+        QString recipients;
+        QString subject;
+        QStringList body;
+    };
+
+    // The uploads are over: the link mails of the pages that went up go out.
+    void MailNotices();
+    void TransferFinished();
     // The page as lines; empty for no tasks.
     QStringList RenderPage(const std::vector<ITMTask*>& tasks, const QString& title) const;
     // The tasks in a new temporary CSV file; empty when it could not be written.
@@ -104,10 +130,13 @@ private:
     TTMFacade& m_kernel;
     TTMApplicationPropManager& m_settings;
     IPublishUi& m_ui;
+    // The clients outlive the queues, whose sessions use them.
     std::unique_ptr<ISmtpClient> m_smtp;
     std::unique_ptr<IFtpClient> m_ftp;
     TMailQueue m_mails;
     TFtpUploadQueue m_uploads;
     TPublishOptions m_options;
     TCsvWriter m_csvWriter;
+    std::vector<TNotice> m_notices;
+    bool m_noticesPending = false;  // SendNotify was set for the upload under way
 };

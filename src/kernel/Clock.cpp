@@ -2,11 +2,15 @@
 
 #include <QDateTime>
 
-#include <optional>
+#include <atomic>
+#include <cmath>
+#include <limits>
 
 namespace {
 
-std::optional<TDateTime> g_fixed;
+// The fixed instant, or NaN while the system clock is used. One atomic value,
+// so that a transfer thread stamping its log reads a whole instant.
+std::atomic<TDateTime> g_fixed{std::numeric_limits<TDateTime>::quiet_NaN()};
 
 // Days from 1899-12-30 to 1970-01-01.
 constexpr double kUnixEpochDay = 25569.0;
@@ -15,14 +19,16 @@ constexpr double kUnixEpochDay = 25569.0;
 
 TDateTime Clock::Now()
 {
-    if (g_fixed)
-        return *g_fixed;
+    const TDateTime fixed = g_fixed.load();
+    if (!std::isnan(fixed))
+        return fixed;
     // Every setter of a task stamps its modification time, so this is asked
     // millions of times when a large database loads. Converting to local time
-    // costs microseconds; the offset from UTC is looked up at most once a second.
-    static bool offsetKnown = false;
-    static qint64 offsetCheckedAt = 0;
-    static qint64 offsetMsecs = 0;
+    // costs microseconds; the offset from UTC is looked up at most once a second
+    // (per thread, so that threads share nothing here).
+    thread_local bool offsetKnown = false;
+    thread_local qint64 offsetCheckedAt = 0;
+    thread_local qint64 offsetMsecs = 0;
     const qint64 utc = QDateTime::currentMSecsSinceEpoch();
     if (!offsetKnown || utc < offsetCheckedAt || utc - offsetCheckedAt > 1000) {
         offsetKnown = true;
@@ -49,10 +55,10 @@ void Clock::Advance(double days)
 
 void Clock::Release()
 {
-    g_fixed.reset();
+    g_fixed = std::numeric_limits<TDateTime>::quiet_NaN();
 }
 
 bool Clock::IsFixed()
 {
-    return g_fixed.has_value();
+    return !std::isnan(g_fixed.load());
 }

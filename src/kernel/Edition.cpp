@@ -1,7 +1,10 @@
 #include "kernel/Edition.h"
 
+#include <atomic>
+
 namespace {
-quint8 g_edition = Edition::Desk;
+// Read by transfer threads too.
+std::atomic<quint8> g_edition{Edition::Desk};
 }
 
 quint8 EditionCode()

@@ -1,10 +1,12 @@
 #include "kernel/FormatDuration.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace {
 
-int g_effortMode = DurationMode::DaysHoursMinutes;
+// Set by the options on the UI thread, safe to read from any thread.
+std::atomic<int> g_effortMode{DurationMode::DaysHoursMinutes};
 
 struct Parts {
     long long days;

@@ -2,6 +2,8 @@
 // program reports them ("Error while reading file."); nothing else should.
 #pragma once
 
+#include <QString>
+
 #include <stdexcept>
 #include <string>
 
@@ -33,4 +35,14 @@ public:
 class EListIndexError : public EKernelError {
 public:
     using EKernelError::EKernelError;
+};
+
+// A mail or upload that failed: its text is what the user is shown.
+class EPublishError : public EKernelError {
+public:
+    explicit EPublishError(const QString& message)
+        : EKernelError(message.toStdString())
+    {
+    }
+    QString Message() const { return QString::fromStdString(what()); }
 };

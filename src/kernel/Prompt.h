@@ -14,8 +14,6 @@ public:
     virtual bool Confirm(const QString& question) = 0;
     // A message with one OK button.
     virtual void Inform(const QString& message) = 0;
-    // Lets pending window messages run once (the deletion guard relies on it).
-    virtual void ProcessEvents() {}
 };
 
 // Answers from a script and records every text it was shown.

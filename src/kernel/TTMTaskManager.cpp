@@ -9,6 +9,7 @@
 #include "kernel/TextLines.h"
 #include "scheduling/TMRecurrenceRuleList.h"
 
+#include <QScopedValueRollback>
 #include <QUuid>
 
 #include <algorithm>
@@ -119,33 +120,25 @@ void TTMTaskManager::DeleteOne(int index)
     m_listeners.ForEach([&](ITaskEventListener* l) { l->TaskDeleted(index); });
 }
 
-void TTMTaskManager::ProcessEvents()
-{
-    ITMKernel* kernel = GetKernel();
-    if (kernel && kernel->Prompt())
-        kernel->Prompt()->ProcessEvents();
-}
-
 bool TTMTaskManager::DeleteAt(int index, bool confirm)
 {
     if (m_deleting)
         return false;
-    m_deleting = true;
-    ProcessEvents();
-    bool result = false;
-    if (index >= 0 && index < Count()) {
+    // Refuses a second deletion that a window's confirmation box lets in; no
+    // event loop runs here, so nothing else can re-enter halfway through.
+    const QScopedValueRollback<bool> deleting(m_deleting, true);
+    if (index < 0 || index >= Count())
+        return false;
+    if (confirm) {
         ITMKernel* kernel = GetKernel();
         IPrompt* prompt = kernel ? kernel->Prompt() : nullptr;
         const QString question = QStringLiteral("Are you sure you want to delete this task?\n'%1'")
                                      .arg(m_list.Get(index)->GetName());
-        if (!confirm || (prompt && prompt->Confirm(question))) {
-            DeleteOne(index);
-            result = true;
-        }
+        if (!prompt || !prompt->Confirm(question))
+            return false;
     }
-    m_deleting = false;
-    ProcessEvents();
-    return result;
+    DeleteOne(index);
+    return true;
 }
 
 void TTMTaskManager::DeleteSelected(const QStringList& idTexts)

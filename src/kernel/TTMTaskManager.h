@@ -57,7 +57,6 @@ public:
 private:
     // The common step of every deletion: assignments, TaskDeleting, free, TaskDeleted.
     void DeleteOne(int index);
-    void ProcessEvents();
 
     TTMTaskList m_list;
     TListenerList<ITaskEventListener> m_listeners;

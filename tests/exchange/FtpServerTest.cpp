@@ -1,6 +1,7 @@
 // The FTP client against a real FTP server on 127.0.0.1: uploads in ASCII mode
 // under the remote names in the configured directory, explicit TLS, failures
-// that keep pages queued, and the proxy of the settings through tinyproxy.
+// that keep pages queued, and the proxy of the settings through a real HTTP
+// proxy.
 #include "exchange/FtpUploadQueue.h"
 
 #include "servers/PublishFakes.h"
@@ -8,10 +9,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace publish_test;
 
@@ -43,6 +45,13 @@ struct FtpServer : ::testing::Test {
         settings.LogFile = folder.filePath(QStringLiteral("ftp.log"));
     }
 
+    // What the upload reported; nothing when none started.
+    std::optional<bool> Upload(int limitMs = 60000)
+    {
+        if (!queue.UploadQueued(settings))
+            return std::nullopt;
+        return AwaitFinished(queue, limitMs);
+    }
     void Start(const QStringList& options = {})
     {
         server = std::make_unique<TServerProcess>(
@@ -90,7 +99,7 @@ TEST_F(FtpServer, PagesAreStoredInAsciiModeUnderTheirNamesInTheDirectoryReplacin
     QueuePage(QStringLiteral("Ann.html"), "<html>\r\nGr\xC3\xBC\xC3\x9F" "e\r\n</html>\r\n");
     QueuePage(QStringLiteral("Smith__J___QA_.html"));
 
-    EXPECT_TRUE(queue.UploadQueued(settings)) << ui.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Upload(), true) << ui.Errors.join(QLatin1Char('\n')).toStdString();
     // What a server does with line ends in ASCII mode is its own business; this
     // one stores the bytes as they come.
     EXPECT_EQ(Remote(QStringLiteral("Ann.html")), QByteArray("<html>\r\nGr\xC3\xBC\xC3\x9F" "e\r\n</html>\r\n"));
@@ -122,7 +131,7 @@ TEST_F(FtpServer, ARefusedUploadKeepsTheRemainingPagesQueuedAndTheNextUploadSend
     QueuePage(QStringLiteral("Bob.html"));
     QueuePage(QStringLiteral("Cid.html"));
 
-    EXPECT_FALSE(queue.UploadQueued(settings));
+    EXPECT_EQ(Upload(), false);
     ASSERT_EQ(ui.Errors.size(), 1);
     EXPECT_TRUE(ui.Errors[0].startsWith(QStringLiteral("Error|"))) << ui.Errors[0].toStdString();
     EXPECT_TRUE(ui.Errors[0].contains(QLatin1String("550"))) << ui.Errors[0].toStdString();
@@ -133,7 +142,7 @@ TEST_F(FtpServer, ARefusedUploadKeepsTheRemainingPagesQueuedAndTheNextUploadSend
 
     QFile::remove(refuse);
     QueuePage(QStringLiteral("Dan.html"));
-    EXPECT_TRUE(queue.UploadQueued(settings));
+    EXPECT_EQ(Upload(), true);
     const QStringList commands = Commands();
     const qsizetype bob = commands.lastIndexOf(QStringLiteral("STOR Bob.html"));
     EXPECT_LT(bob, commands.lastIndexOf(QStringLiteral("STOR Cid.html")));
@@ -146,10 +155,10 @@ TEST_F(FtpServer, AWrongLoginOrDirectoryIsReportedAndNothingLeavesTheQueue)
     Start();
     QueuePage(QStringLiteral("Ann.html"));
     settings.Password = QStringLiteral("wrong");
-    EXPECT_FALSE(queue.UploadQueued(settings));
+    EXPECT_EQ(Upload(), false);
     settings.Password = QStringLiteral("ftp-s3cret");
     settings.Outdir = QStringLiteral("pub/missing");
-    EXPECT_FALSE(queue.UploadQueued(settings));
+    EXPECT_EQ(Upload(), false);
     ASSERT_EQ(ui.Errors.size(), 2);
     EXPECT_NE(ui.Errors[0], ui.Errors[1]);
     EXPECT_EQ(Queued(), QStringList({"Ann.html"}));
@@ -157,7 +166,7 @@ TEST_F(FtpServer, AWrongLoginOrDirectoryIsReportedAndNothingLeavesTheQueue)
 
     // An absolute directory names the server's root, here the user's home.
     settings.Outdir = QStringLiteral("/pub/todo/");
-    EXPECT_TRUE(queue.UploadQueued(settings)) << ui.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Upload(), true) << ui.Errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(Remote(QStringLiteral("Ann.html")).isEmpty());
     EXPECT_TRUE(Commands().contains(QStringLiteral("CWD /")));
 }
@@ -172,12 +181,12 @@ TEST_F(FtpServer, ExplicitTlsIsUsedWhenOfferedAndTheCertificateIsChecked)
     Start({QStringLiteral("--tls"), certificate.CertFile, certificate.KeyFile});
     settings.CaFile = stranger.CertFile;
     QueuePage(QStringLiteral("Ann.html"));
-    EXPECT_FALSE(queue.UploadQueued(settings));
+    EXPECT_EQ(Upload(), false);
     EXPECT_EQ(ui.Errors.size(), 1);
     EXPECT_FALSE(Commands().contains(QStringLiteral("USER bob"))) << "no login to an unverified server";
 
     settings.CaFile = certificate.CertFile;
-    EXPECT_TRUE(queue.UploadQueued(settings)) << ui.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Upload(), true) << ui.Errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Remote(QStringLiteral("Ann.html")), QByteArray("<html>\r\n</html>\r\n"));
     const QStringList commands = Commands();
     EXPECT_LT(commands.lastIndexOf(QStringLiteral("AUTH TLS")), commands.lastIndexOf(QStringLiteral("USER bob")));
@@ -189,19 +198,47 @@ TEST_F(FtpServer, ExplicitTlsIsUsedWhenOfferedAndTheCertificateIsChecked)
 TEST_F(FtpServer, ServersThatRefuseOrKeepSilentAreReportedWithinTheTimeOutsAndKeepThePages)
 {
     QueuePage(QStringLiteral("Ann.html"));
-    settings.Host = QStringLiteral("127.0.0.1:%1").arg(FreePort());
-    EXPECT_FALSE(queue.UploadQueued(settings));
+    TClosedPort closed;
+    ASSERT_GT(closed.Port(), 0);
+    settings.Host = QStringLiteral("127.0.0.1:%1").arg(closed.Port());
+    EXPECT_EQ(Upload(), false);
     for (const char* mode : {"silent", "hangup"}) {
         TServerProcess bad(QStringLiteral("bad_server.py"),
                            {QStringLiteral("--mode"), QString::fromLatin1(mode), QStringLiteral("--greeting"),
                             QStringLiteral("220 hello")});
         ASSERT_TRUE(bad.Ready()) << bad.Output().toStdString();
         settings.Host = QStringLiteral("127.0.0.1:%1").arg(bad.Port());
-        EXPECT_FALSE(queue.UploadQueued(settings)) << mode;
+        TLoopTurns turns([this] { return queue.Busy(); });
+        EXPECT_EQ(Upload(), false) << mode;
+        if (QLatin1String(mode) == QLatin1String("silent")) {
+            EXPECT_GT(turns.Turns(), 2) << "the calling thread waited on the network";
+        }
     }
     EXPECT_EQ(ui.Errors.size(), 3);
+    EXPECT_TRUE(MentionsTimeOut(ui.Errors[1])) << ui.Errors[1].toStdString();
     EXPECT_EQ(Queued(), QStringList({"Ann.html"}));
-    EXPECT_GT(ui.IdleCalls, 0);
+    EXPECT_EQ(ui.ForeignThreadCalls, 0);
+}
+
+TEST_F(FtpServer, ACancelledUploadStopsWaitingOnASilentServerAndKeepsThePages)
+{
+    TServerProcess silent(QStringLiteral("bad_server.py"), {QStringLiteral("--mode"), QStringLiteral("silent")});
+    ASSERT_TRUE(silent.Ready()) << silent.Output().toStdString();
+    settings.Host = QStringLiteral("127.0.0.1:%1").arg(silent.Port());
+    // Far longer than the wait below, and libcurl's own waits are a minute:
+    // only the cancel can end the upload in time.
+    settings.ConnectTimeoutMs = 600000;
+    settings.ResponseTimeoutMs = 600000;
+    QueuePage(QStringLiteral("Ann.html"));
+    TLoopTurns turns([this] { return queue.Busy(); });
+    turns.OnTurn([&] {
+        if (turns.Turns() == 3)
+            queue.Cancel();
+    });
+    EXPECT_EQ(Upload(30000), false);
+    EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Queued(), QStringList({"Ann.html"}));
+    EXPECT_FALSE(client.Connected());
 }
 
 TEST_F(FtpServer, SettingsThatCannotWorkAreRefusedBeforeAnyConnection)
@@ -217,7 +254,7 @@ TEST_F(FtpServer, SettingsThatCannotWorkAreRefusedBeforeAnyConnection)
     };
     for (const auto& c : cases) {
         settings.Host = QString::fromUtf8(c.host);
-        EXPECT_FALSE(queue.UploadQueued(settings));
+        EXPECT_EQ(Upload(), false);
         EXPECT_EQ(ui.Errors.last(), QString::fromUtf8(c.message));
     }
     EXPECT_EQ(Queued(), QStringList({"Ann.html"}));
@@ -225,13 +262,13 @@ TEST_F(FtpServer, SettingsThatCannotWorkAreRefusedBeforeAnyConnection)
 
 TEST_F(FtpServer, TheHttpProxyTunnelsTheSessionAndAGatewayTypeIsRefusedRatherThanBypassed)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("tinyproxy")).isEmpty())
-        FAIL() << "tinyproxy is not installed (scripts/install-deps.sh installs it)";  // install-deps.sh installs it: missing means a broken set-up
     Start();
     const QString proxyFolder = folder.filePath(QStringLiteral("proxy"));
     QDir().mkpath(proxyFolder);
-    TTinyproxy proxy(proxyFolder, QStringLiteral("carl"), QStringLiteral("proxy-pw"));
-    ASSERT_TRUE(proxy.Ready());
+    TServerProcess proxy(QStringLiteral("http_proxy.py"), {QStringLiteral("--log"), proxyFolder,
+                                                           QStringLiteral("--auth"), QStringLiteral("carl:proxy-pw")});
+    ASSERT_TRUE(proxy.Ready()) << proxy.Output().toStdString();
+    const auto requests = [&] { return FileLines(proxyFolder + QStringLiteral("/requests.txt")).join(QLatin1Char('\n')); };
     settings.Proxy.Host = QStringLiteral("127.0.0.1");
     settings.Proxy.Port = proxy.Port();
     settings.Proxy.User = QStringLiteral("carl");
@@ -242,7 +279,7 @@ TEST_F(FtpServer, TheHttpProxyTunnelsTheSessionAndAGatewayTypeIsRefusedRatherTha
     for (qint32 type : {FtpProxyType::Open, FtpProxyType::Site, FtpProxyType::Transparent, FtpProxyType::UserPass,
                         FtpProxyType::UserSite, 9}) {
         settings.Proxy.Type = type;
-        EXPECT_FALSE(queue.UploadQueued(settings)) << type;
+        EXPECT_EQ(Upload(), false) << type;
         EXPECT_TRUE(ui.Errors.last().contains(QStringLiteral("\"%1\" is not supported").arg(FtpProxyType::Name(type))))
             << ui.Errors.last().toStdString();
     }
@@ -251,23 +288,25 @@ TEST_F(FtpServer, TheHttpProxyTunnelsTheSessionAndAGatewayTypeIsRefusedRatherTha
 
     settings.Proxy.Password = QStringLiteral("wrong");
     settings.Proxy.Type = FtpProxyType::HttpProxyWithFtp;
-    EXPECT_FALSE(queue.UploadQueued(settings));
+    EXPECT_EQ(Upload(), false);
     EXPECT_EQ(Connections(), 0);
 
     settings.Proxy.Password = QStringLiteral("proxy-pw");
-    EXPECT_TRUE(queue.UploadQueued(settings)) << ui.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Upload(), true) << ui.Errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(Remote(QStringLiteral("Ann.html")).isEmpty());
     EXPECT_EQ(queue.Queue().Count(), 0);
-    EXPECT_TRUE(proxy.Log().contains(QStringLiteral("CONNECT 127.0.0.1:%1").arg(server->Port()))) << proxy.Log().toStdString();
+    EXPECT_TRUE(requests().contains(QStringLiteral("CONNECT 127.0.0.1:%1").arg(server->Port()))) << requests().toStdString();
     const QByteArray log = FileBytes(settings.LogFile);
     EXPECT_FALSE(log.contains("proxy-pw"));
     EXPECT_FALSE(log.contains(QByteArray("carl:proxy-pw").toBase64()));
 
     // A proxy that does not answer is an error, never a reason to go direct.
-    settings.Proxy.Port = FreePort();
+    TClosedPort closed;
+    ASSERT_GT(closed.Port(), 0);
+    settings.Proxy.Port = closed.Port();
     QueuePage(QStringLiteral("Bob.html"));
     const int before = Connections();
-    EXPECT_FALSE(queue.UploadQueued(settings));
+    EXPECT_EQ(Upload(), false);
     EXPECT_EQ(Connections(), before);
     EXPECT_EQ(Queued(), QStringList({"Bob.html"}));
 }

@@ -1,6 +1,6 @@
 #include "exchange/MailMessage.h"
 
-#include "exchange/PublishErrors.h"
+#include "kernel/KernelErrors.h"
 #include "support/TestSupport.h"
 
 #include <QRegularExpression>

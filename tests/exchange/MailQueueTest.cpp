@@ -7,7 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+
+using publish_test::AwaitFinished;
 using publish_test::TFakeSmtp;
+using publish_test::TGate;
 using publish_test::TRecordingUi;
 
 namespace {
@@ -19,12 +24,23 @@ const QString SendError = QStringLiteral(
 struct MailQueue : ::testing::Test {
     TRecordingUi ui;
     TFakeSmtp smtp;
+    TGate gate;  // holds a send on the transfer thread while the test acts
     TMailQueue queue{smtp, ui};
     TSmtpSettings settings;
     TMailSender sender{QStringLiteral("Desk"), QStringLiteral("desk@example.org")};
     QTemporaryDir folder;
 
     MailQueue() { settings.Host = QStringLiteral("mail.example.org"); }
+    // A session held at the gate must end before the queue waits for it.
+    void TearDown() override { gate.Open(); }
+
+    // What the batch reported; nothing when none started.
+    std::optional<bool> Send()
+    {
+        if (!queue.SendQueuedMail(settings, sender))
+            return std::nullopt;
+        return AwaitFinished(queue);
+    }
 
     QString Attachment(const QString& name)
     {
@@ -50,7 +66,7 @@ TEST_F(MailQueue, MailsGoOutLastQueuedFirstOverOneSessionAndTheirAttachmentsAreR
     Queue(QStringLiteral("second"), second);
     Queue(QStringLiteral("third"));
 
-    EXPECT_TRUE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), true);
     EXPECT_EQ(smtp.Log, QStringList({"connect", "send third", "send second", "send first", "disconnect"}));
     EXPECT_EQ(queue.Count(), 0);
     EXPECT_FALSE(QFile::exists(first));
@@ -62,7 +78,7 @@ TEST_F(MailQueue, MailsGoOutLastQueuedFirstOverOneSessionAndTheirAttachmentsAreR
     EXPECT_TRUE(ui.Statuses.contains(QStringLiteral("SMTP: Connected.")));
     EXPECT_TRUE(ui.Statuses.contains(QStringLiteral("SMTP: Disconnected.")));
     EXPECT_EQ(ui.Statuses.last(), QString());
-    EXPECT_GE(ui.IdleCalls, 3) << "the window runs while mail goes out";
+    EXPECT_EQ(ui.ForeignThreadCalls, 0) << "the window hears of the batch on its own thread";
     EXPECT_TRUE(ui.Errors.isEmpty());
 }
 
@@ -72,7 +88,7 @@ TEST_F(MailQueue, WithoutAnSmtpHostTheUserIsToldAndTheQueueIsDropped)
     Queue(QStringLiteral("first"), attachment);
     settings.Host = QStringLiteral("  ");
 
-    EXPECT_FALSE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), std::nullopt);
     EXPECT_EQ(ui.Warnings,
               QStringList({"You need to fill SMTP Options (Tools->Options->SMTP), before sending email."}));
     EXPECT_TRUE(smtp.Log.isEmpty());
@@ -88,7 +104,7 @@ TEST_F(MailQueue, AFailedSendIsReportedOnceAndDropsTheMailsNotYetSent)
     Queue(QStringLiteral("third"));
     smtp.FailAtSend = 1;  // the second to go out: "second"
 
-    EXPECT_FALSE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), false);
     EXPECT_EQ(smtp.Log, QStringList({"connect", "send third", "send second", "disconnect"}));
     EXPECT_EQ(ui.Errors, QStringList({SendError.arg(QStringLiteral("550 mailbox unavailable"))}));
     EXPECT_EQ(queue.Count(), 0);
@@ -98,7 +114,7 @@ TEST_F(MailQueue, AFailedSendIsReportedOnceAndDropsTheMailsNotYetSent)
     // The next batch starts afresh.
     smtp.FailAtSend = -1;
     Queue(QStringLiteral("again"));
-    EXPECT_TRUE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), true);
     EXPECT_EQ(smtp.Log.mid(4), QStringList({"connect", "send again", "disconnect"}));
 }
 
@@ -106,13 +122,13 @@ TEST_F(MailQueue, AFailedConnectionAndAnUnusableMailAreReportedTheSameWay)
 {
     Queue(QStringLiteral("first"));
     smtp.FailConnect = QStringLiteral("Couldn't connect to server");
-    EXPECT_FALSE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), false);
     EXPECT_EQ(ui.Errors, QStringList({SendError.arg(QStringLiteral("Couldn't connect to server"))}));
     EXPECT_EQ(queue.Count(), 0);
 
     smtp.FailConnect.clear();
     queue.QueueMail(false, QStringLiteral("not an address"), QString(), {}, QStringLiteral("bad"));
-    EXPECT_FALSE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), false);
     EXPECT_EQ(ui.Errors.last(), SendError.arg(QStringLiteral("\"not an address\" is not a valid e-mail address.")));
     EXPECT_FALSE(smtp.Connected());
 }
@@ -120,24 +136,49 @@ TEST_F(MailQueue, AFailedConnectionAndAnUnusableMailAreReportedTheSameWay)
 TEST_F(MailQueue, ASendStartedWhileOneIsUnderWayWaitsAndItsMailFollowsInTheNextBatch)
 {
     Queue(QStringLiteral("first"));
-    bool nestedResult = true;
-    int nested = 0;
+    std::atomic<int> sends = 0;
     smtp.DuringSend = [&] {
-        if (nested++ > 0)
-            return;
-        Queue(QStringLiteral("queued meanwhile"));
-        nestedResult = queue.SendQueuedMail(settings, sender);
+        if (sends++ == 0)
+            gate.Pass();
     };
-    EXPECT_TRUE(queue.SendQueuedMail(settings, sender));
-    EXPECT_FALSE(nestedResult);
+    ASSERT_TRUE(queue.SendQueuedMail(settings, sender));
+    ASSERT_TRUE(gate.AwaitArrival());
+    // A reminder pass queues mail while the batch is on the wire.
+    Queue(QStringLiteral("queued meanwhile"));
+    EXPECT_FALSE(queue.SendQueuedMail(settings, sender));
+    EXPECT_TRUE(queue.Busy());
+    gate.Open();
+    EXPECT_EQ(AwaitFinished(queue), true);
     EXPECT_EQ(smtp.Log, QStringList({"connect", "send first", "disconnect", "connect", "send queued meanwhile",
                                      "disconnect"}));
     EXPECT_EQ(queue.Count(), 0);
 }
 
+TEST_F(MailQueue, ACancelledBatchDropsItsMailsWithoutAnErrorAndLeavesLaterMailQueued)
+{
+    const QString attachment = Attachment(QStringLiteral("a.csv"));
+    Queue(QStringLiteral("first"), attachment);
+    Queue(QStringLiteral("second"));
+    smtp.DuringSend = [&] { gate.Pass(); };
+    ASSERT_TRUE(queue.SendQueuedMail(settings, sender));
+    ASSERT_TRUE(gate.AwaitArrival());
+    Queue(QStringLiteral("later"));
+    queue.Cancel();
+    gate.Open();
+
+    EXPECT_EQ(AwaitFinished(queue), false);
+    EXPECT_EQ(smtp.Log, QStringList({"connect", "send second", "disconnect"}));
+    EXPECT_TRUE(smtp.Mails.empty());
+    EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(QFile::exists(attachment));
+    EXPECT_EQ(ui.Statuses.last(), QString());
+    EXPECT_FALSE(queue.Busy());
+    EXPECT_EQ(queue.Count(), 1) << "a mail queued meanwhile waits for the next send";
+}
+
 TEST_F(MailQueue, AnEmptyQueueSendsNothingAndMailsNeverSentLeaveNoFilesBehind)
 {
-    EXPECT_FALSE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), std::nullopt);
     EXPECT_TRUE(smtp.Log.isEmpty());
     EXPECT_TRUE(ui.Statuses.isEmpty());
 

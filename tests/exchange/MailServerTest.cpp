@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace publish_test;
 
 namespace {
@@ -39,6 +41,13 @@ struct MailServer : ::testing::Test {
         settings.LogFile = folder.filePath(QStringLiteral("smtp.log"));
     }
 
+    // What the batch reported; nothing when none started.
+    std::optional<bool> Send(int limitMs = 60000)
+    {
+        if (!queue.SendQueuedMail(settings, sender))
+            return std::nullopt;
+        return AwaitFinished(queue, limitMs);
+    }
     void Start(QStringList options = {})
     {
         server = std::make_unique<TServerProcess>(QStringLiteral("smtp_server.py"),
@@ -69,7 +78,7 @@ TEST_F(MailServer, QueuedMailsArriveLastFirstOverOneConnectionAsBlindCopiesWithT
                     QStringLiteral("Übersicht für Zoë"));
     Queue(QStringLiteral("second"), QStringLiteral("cid@example.org"));
 
-    EXPECT_TRUE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), true);
     EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join(QLatin1Char('\n')).toStdString();
     const QList<QJsonObject> messages = Messages();
     ASSERT_EQ(messages.size(), 2);
@@ -105,13 +114,13 @@ TEST_F(MailServer, ALoginIsSentWhenAskedForAndAWrongPasswordIsReportedWithoutLog
     settings.User = QStringLiteral("ann");
     settings.Password = QStringLiteral("s3cret-pw");
     Queue(QStringLiteral("with login"));
-    EXPECT_TRUE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), true);
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_EQ(Messages()[0]["login"].toString(), QStringLiteral("ann"));
 
     settings.Password = QStringLiteral("wrong-pw");
     Queue(QStringLiteral("refused"));
-    EXPECT_FALSE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), false);
     ASSERT_EQ(ui.Errors.size(), 1);
     EXPECT_TRUE(ui.Errors[0].startsWith(ErrorStart)) << ui.Errors[0].toStdString();
     EXPECT_TRUE(ui.Errors[0].endsWith(ErrorEnd));
@@ -124,7 +133,7 @@ TEST_F(MailServer, ALoginIsSentWhenAskedForAndAWrongPasswordIsReportedWithoutLog
     settings.Authenticate = false;
     settings.Password = QStringLiteral("s3cret-pw");
     Queue(QStringLiteral("no login"));
-    EXPECT_FALSE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), false);
     EXPECT_EQ(Messages().size(), 1);
 
     const QByteArray log = FileBytes(settings.LogFile);
@@ -148,7 +157,7 @@ TEST_F(MailServer, StartTlsIsUsedWhenOfferedAndTheCertificateIsChecked)
     settings.Password = QStringLiteral("pw");
     settings.CaFile = certificate.CertFile;
     Queue(QStringLiteral("secured"));
-    EXPECT_TRUE(queue.SendQueuedMail(settings, sender)) << ui.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Send(), true) << ui.Errors.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_TRUE(Messages()[0]["tls"].toBool());
     EXPECT_EQ(Messages()[0]["login"].toString(), QStringLiteral("ann"));
@@ -156,7 +165,7 @@ TEST_F(MailServer, StartTlsIsUsedWhenOfferedAndTheCertificateIsChecked)
     // A certificate nobody vouches for stops the mail before any login.
     settings.CaFile = stranger.CertFile;
     Queue(QStringLiteral("to an impostor"));
-    EXPECT_FALSE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), false);
     ASSERT_EQ(ui.Errors.size(), 1);
     EXPECT_TRUE(ui.Errors[0].startsWith(ErrorStart));
     EXPECT_EQ(Messages().size(), 1);
@@ -168,7 +177,7 @@ TEST_F(MailServer, ARefusedRecipientEndsTheBatchAndDropsTheMailsNotYetSent)
     Queue(QStringLiteral("never sent"));
     Queue(QStringLiteral("refused"), QStringLiteral("nobody@example.org"));
     Queue(QStringLiteral("delivered"));
-    EXPECT_FALSE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), false);
     ASSERT_EQ(Messages().size(), 1);
     EXPECT_EQ(Messages()[0]["headers"].toObject()["Subject"].toString(), QStringLiteral("delivered"));
     ASSERT_EQ(ui.Errors.size(), 1);
@@ -184,6 +193,7 @@ TEST_F(MailServer, ServersThatRefuseHangUpOrKeepSilentGiveTheErrorBoxAndNeverHan
     };
     for (const Case& c : {Case{nullptr}, Case{"close"}, Case{"hangup"}, Case{"silent"}}) {
         std::unique_ptr<TServerProcess> bad;
+        TClosedPort closed;
         if (c.mode) {
             bad = std::make_unique<TServerProcess>(QStringLiteral("bad_server.py"),
                                                    QStringList{QStringLiteral("--mode"), QString::fromLatin1(c.mode),
@@ -191,18 +201,67 @@ TEST_F(MailServer, ServersThatRefuseHangUpOrKeepSilentGiveTheErrorBoxAndNeverHan
             ASSERT_TRUE(bad->Ready()) << bad->Output().toStdString();
             settings.Port = bad->Port();
         } else {
-            settings.Port = FreePort();
+            ASSERT_GT(closed.Port(), 0);
+            settings.Port = closed.Port();
         }
         ui.Errors.clear();
         Queue(QStringLiteral("lost"));
-        EXPECT_FALSE(queue.SendQueuedMail(settings, sender)) << (c.mode ? c.mode : "refused");
+        EXPECT_EQ(Send(), false) << (c.mode ? c.mode : "refused");
         ASSERT_EQ(ui.Errors.size(), 1) << (c.mode ? c.mode : "refused");
         EXPECT_TRUE(ui.Errors[0].startsWith(ErrorStart)) << ui.Errors[0].toStdString();
         EXPECT_TRUE(ui.Errors[0].endsWith(ErrorEnd));
         EXPECT_EQ(queue.Count(), 0);
         EXPECT_FALSE(client.Connected());
-        EXPECT_GT(ui.IdleCalls, 0);
     }
+}
+
+TEST_F(MailServer, WhileAServerKeepsSilentTheCallersLoopKeepsTurningUntilTheTimeOutEndsTheBatch)
+{
+    TServerProcess silent(QStringLiteral("bad_server.py"), {QStringLiteral("--mode"), QStringLiteral("silent")});
+    ASSERT_TRUE(silent.Ready()) << silent.Output().toStdString();
+    settings.Port = silent.Port();
+    settings.ResponseTimeoutMs = 1500;
+    Queue(QStringLiteral("never answered"));
+    TLoopTurns turns([this] { return queue.Busy(); });
+
+    EXPECT_EQ(Send(), false);
+    EXPECT_GT(turns.Turns(), 2) << "the calling thread waited on the network";
+    ASSERT_EQ(ui.Errors.size(), 1);
+    EXPECT_TRUE(ui.Errors[0].startsWith(ErrorStart)) << ui.Errors[0].toStdString();
+    EXPECT_TRUE(MentionsTimeOut(ui.Errors[0])) << ui.Errors[0].toStdString();
+    EXPECT_EQ(ui.ForeignThreadCalls, 0);
+    EXPECT_EQ(ui.Statuses.last(), QString());
+}
+
+TEST_F(MailServer, CancellingOrDestroyingTheQueueStopsABatchThatWaitsOnASilentServer)
+{
+    TServerProcess silent(QStringLiteral("bad_server.py"), {QStringLiteral("--mode"), QStringLiteral("silent")});
+    ASSERT_TRUE(silent.Ready()) << silent.Output().toStdString();
+    settings.Port = silent.Port();
+    // Far longer than the wait below, and libcurl's own waits are a minute:
+    // only the cancel can end the batch in time.
+    settings.ConnectTimeoutMs = 600000;
+    settings.ResponseTimeoutMs = 600000;
+    Queue(QStringLiteral("cancelled"));
+    TLoopTurns turns([this] { return queue.Busy(); });
+    turns.OnTurn([&] {
+        if (turns.Turns() == 3)
+            queue.Cancel();
+    });
+    EXPECT_EQ(Send(30000), false);
+    EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(queue.Count(), 0);
+    EXPECT_FALSE(client.Connected());
+
+    // A window closed halfway through takes its queue along; the session stops.
+    TCurlSmtpClient other;
+    {
+        TMailQueue doomed(other, ui);
+        doomed.QueueMail(false, QStringLiteral("ann@example.org"), QString(), {QStringLiteral("x")},
+                         QStringLiteral("never"));
+        ASSERT_TRUE(doomed.SendQueuedMail(settings, sender));
+    }
+    EXPECT_FALSE(other.Connected());
 }
 
 TEST_F(MailServer, AHostThatIsNoHostNameIsRefusedBeforeAnyConnection)
@@ -210,6 +269,6 @@ TEST_F(MailServer, AHostThatIsNoHostNameIsRefusedBeforeAnyConnection)
     settings.Host = QStringLiteral("evil.example.org/path@other");
     settings.Port = 25;
     Queue(QStringLiteral("x"));
-    EXPECT_FALSE(queue.SendQueuedMail(settings, sender));
+    EXPECT_EQ(Send(), false);
     EXPECT_EQ(ui.Errors, QStringList({ErrorStart + QStringLiteral("\"evil.example.org/path@other\" is not a valid SMTP host name.") + ErrorEnd}));
 }

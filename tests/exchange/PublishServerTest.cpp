@@ -82,6 +82,7 @@ TEST_F(PublishServers, ToDoListsArriveAsHtmlMailsWithTheirCsvAttachmentInReverse
     world.Assign(finished, done);
 
     publisher->SendToDoListByMail({ann, done, bob});
+    ASSERT_TRUE(AwaitIdle(*publisher));
     EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(ui.Infos, QStringList({"No data to send for resource 'Done Dan',all task have been completed."}));
     const QList<QJsonObject> messages = RecordedMessages(inbox);
@@ -116,6 +117,7 @@ TEST_F(PublishServers, PagesAreUploadedAndEachResourceIsMailedItsLink)
     world.Assign(world.AddTask(QStringLiteral("Review <all> tests")), smith);
 
     publisher->PutToDoListOnFtp({ann, smith});
+    ASSERT_TRUE(AwaitIdle(*publisher));
     EXPECT_TRUE(ui.Errors.isEmpty()) << ui.Errors.join(QLatin1Char('\n')).toStdString();
     const QByteArray page = FileBytes(root + QStringLiteral("/www/Smith__J___QA_.html"));
     EXPECT_TRUE(page.contains("<h3>To Do List for 'Smith, J. (QA)'</h3>")) << page.constData();
@@ -141,6 +143,7 @@ TEST_F(PublishServers, AReminderMailIsPlainTextWithTheNoteInEveryEdition)
     task->SetNotePlainText({QStringLiteral("Bring the card"), QStringLiteral("Zimmer 4 – Süd")});
     publisher->QueueReminderMail(*task);
     publisher->RemindersChecked();
+    ASSERT_TRUE(AwaitIdle(*publisher));
     const QList<QJsonObject> messages = RecordedMessages(inbox);
     ASSERT_EQ(messages.size(), 1);
     EXPECT_EQ(messages[0]["headers"].toObject()["Subject"].toString(), QStringLiteral("Task 'Dentist' coming soon"));

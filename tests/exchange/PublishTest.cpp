@@ -21,6 +21,7 @@ struct Publishing : ::testing::Test {
     TRecordingUi ui;
     TFakeSmtp* smtp = new TFakeSmtp;
     TFakeFtp* ftp = new TFakeFtp;
+    TGate gate;  // holds a transfer while the test acts; opened before the publisher waits for it
     TPublisher publisher{world.kernel, world.settings, ui, std::unique_ptr<ISmtpClient>(smtp),
                          std::unique_ptr<IFtpClient>(ftp)};
     QTemporaryDir temp;
@@ -46,6 +47,17 @@ struct Publishing : ::testing::Test {
             QFile file(path);
             return file.open(QIODevice::WriteOnly) && file.write("\"id\"\r") == 5;
         });
+    }
+
+    void TearDown() override { gate.Open(); }
+
+    std::pair<ITMResource*, ITMResource*> AnnAndBobWithATaskEach()
+    {
+        ITMResource* ann = world.AddResource(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
+        ITMResource* bob = world.AddResource(QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
+        world.Assign(world.AddTask(QStringLiteral("a")), ann);
+        world.Assign(world.AddTask(QStringLiteral("b")), bob);
+        return {ann, bob};
     }
 
     static QString Body(const TFakeSmtp::Sent& sent) { return QString::fromUtf8(sent.mail.Data); }
@@ -76,6 +88,7 @@ TEST_F(Publishing, AToDoListGoesToEachResourceWithOpenTasksAndTheOthersAreNamed)
     world.Assign(soon, cid);
 
     publisher.SendToDoListByMail({ann, bob, cid});
+    ASSERT_TRUE(AwaitIdle(publisher));
     EXPECT_EQ(ui.Infos, QStringList({"No data to send for resource 'Bob',all task have been completed."}));
     EXPECT_EQ(smtp->Log, QStringList({"connect", "send To Do List for 'Cid'", "send To Do List for 'Ann'", "disconnect"}));
     ASSERT_EQ(smtp->Mails.size(), 2u);
@@ -100,6 +113,7 @@ TEST_F(Publishing, WithAttachCsvEachMailCarriesItsTasksAsATemporaryCsvFileRemove
     world.Assign(world.AddTask(QStringLiteral("low"), Dt(2024, 6, 1), TaskPriority::Low), ann);
 
     publisher.SendToDoListByMail({ann});
+    ASSERT_TRUE(AwaitIdle(publisher));
     ASSERT_EQ(csvCalls.size(), 1u);
     EXPECT_EQ(csvCalls[0], std::vector<QString>({"low", "A task", "b task", "urgent"}));
     EXPECT_TRUE(csvPaths[0].startsWith(temp.path() + QLatin1Char('/')));
@@ -117,6 +131,7 @@ TEST_F(Publishing, AnAttachmentThatCannotBeWrittenIsReportedAndTheMailGoesWithou
     ITMResource* ann = world.AddResource(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
     world.Assign(world.AddTask(QStringLiteral("task")), ann);
     publisher.SendToDoListByMail({ann});
+    ASSERT_TRUE(AwaitIdle(publisher));
     EXPECT_EQ(ui.Warnings.size(), 1);
     ASSERT_EQ(smtp->Mails.size(), 1u);
     EXPECT_FALSE(Body(smtp->Mails[0]).contains(QLatin1String("multipart")));
@@ -129,6 +144,7 @@ TEST_F(Publishing, AResourceNameIsMarkupSafeInThePageButPlainInTheSubject)
     world.Assign(world.AddTask(QStringLiteral("<b>bold</b>")), team);
     world.Assign(world.AddTask(QStringLiteral("second")), team);
     publisher.SendToDoListByMail({team});
+    ASSERT_TRUE(AwaitIdle(publisher));
     ASSERT_EQ(smtp->Mails.size(), 1u);
     EXPECT_EQ(smtp->Mails[0].subject, QStringLiteral("To Do List for 'R&D <Team>'"));
     const QString mail = Body(smtp->Mails[0]);
@@ -157,6 +173,7 @@ TEST_F(Publishing, SelectedTasksGoToEachAssignedResourceWithATemplateSubject)
     world.Assign(other, ann);
 
     publisher.SendTasksToAssignedResources({roof});
+    ASSERT_TRUE(AwaitIdle(publisher));
     ASSERT_EQ(smtp->Mails.size(), 2u);
     EXPECT_EQ(Subjects(), QStringList({"Fix roof Due:3/5/24", "Fix roof Due:3/5/24"}));
     EXPECT_TRUE(Body(smtp->Mails[0]).contains(QLatin1String("<h3>Tasks Info</h3>")));
@@ -164,6 +181,7 @@ TEST_F(Publishing, SelectedTasksGoToEachAssignedResourceWithATemplateSubject)
 
     smtp->Mails.clear();
     publisher.SendTasksToAssignedResources({roof, fence, shed});
+    ASSERT_TRUE(AwaitIdle(publisher));
     EXPECT_EQ(Subjects(), QStringList({"%TaskName% Due:%TaskDueDate% (3)", "%TaskName% Due:%TaskDueDate% (3)"}));
     ASSERT_EQ(smtp->Mails.size(), 2u);
     QStringList recipients;
@@ -241,6 +259,7 @@ TEST_F(Publishing, PagesGoToTheServerUnderTheirRemoteNamesAndEachResourceIsSentI
     world.Assign(world.AddTask(QStringLiteral("Review")), smith);
 
     publisher.PutToDoListOnFtp({ann, idle, smith});
+    ASSERT_TRUE(AwaitIdle(publisher));
     EXPECT_EQ(ui.Infos, QStringList({"No data to send for resource 'Idle',all task have been completed."}));
     EXPECT_EQ(ftp->Log, QStringList({"connect", "upload ann-page.html", "upload Smith__J___QA_.html", "disconnect"}));
     ASSERT_EQ(ftp->Files.size(), 2u);
@@ -262,13 +281,11 @@ TEST_F(Publishing, PagesGoToTheServerUnderTheirRemoteNamesAndEachResourceIsSentI
 TEST_F(Publishing, NobodyIsToldOfAnUpdateWhosePageIsStillWaitingForUpload)
 {
     world.settings.SetFtpSendNotify(true);
-    ITMResource* ann = world.AddResource(QStringLiteral("Ann"), QStringLiteral("ann@example.org"));
-    ITMResource* bob = world.AddResource(QStringLiteral("Bob"), QStringLiteral("bob@example.org"));
-    world.Assign(world.AddTask(QStringLiteral("a")), ann);
-    world.Assign(world.AddTask(QStringLiteral("b")), bob);
+    const auto [ann, bob] = AnnAndBobWithATaskEach();
     ftp->FailOnName = QStringLiteral("Bob.html");
 
     publisher.PutToDoListOnFtp({ann, bob});
+    ASSERT_TRUE(AwaitIdle(publisher));
     EXPECT_EQ(ui.Errors, QStringList({"Error|550 Refused."}));
     EXPECT_EQ(Subjects(), QStringList({"To Do List for 'Ann' has been updated"}));
     ASSERT_EQ(publisher.Uploads().Queue().Count(), 1);
@@ -279,9 +296,28 @@ TEST_F(Publishing, NobodyIsToldOfAnUpdateWhosePageIsStillWaitingForUpload)
     ftp->FailOnName.clear();
     smtp->Mails.clear();
     publisher.PutToDoListOnFtp({ann});
+    ASSERT_TRUE(AwaitIdle(publisher));
     EXPECT_TRUE(smtp->Mails.empty());
     EXPECT_EQ(ftp->Log.mid(ftp->Log.size() - 4),
               QStringList({"connect", "upload Bob.html", "upload Ann.html", "disconnect"}));
+}
+
+TEST_F(Publishing, CancelStopsTheUploadUnderWayKeepsItsPagesAndMailsNoLink)
+{
+    world.settings.SetFtpSendNotify(true);
+    const auto [ann, bob] = AnnAndBobWithATaskEach();
+    ftp->DuringUpload = [this] { gate.Pass(); };
+
+    publisher.PutToDoListOnFtp({ann, bob});
+    ASSERT_TRUE(gate.AwaitArrival());
+    EXPECT_TRUE(publisher.Busy()) << "the operation returned while its upload goes on";
+    publisher.Cancel();
+    gate.Open();
+    ASSERT_TRUE(AwaitIdle(publisher));
+    EXPECT_TRUE(smtp->Log.isEmpty()) << smtp->Log.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(publisher.Uploads().Queue().Count(), 2);
+    EXPECT_TRUE(ui.Errors.isEmpty());
+    EXPECT_EQ(ui.ForeignThreadCalls, 0);
 }
 
 TEST(PublishNames, TheRemoteNameIsTheFileNameOrTheCleanedResourceNameWithHtmlAppended)
@@ -329,8 +365,11 @@ TEST_F(Publishing, OutsideTheCrewEditionOnlyReminderMailIsSent)
     ITMTask* task = world.AddTask(QStringLiteral("Dentist"));
     world.Assign(task, ann);
     publisher.SendToDoListByMail({ann});
+    ASSERT_TRUE(AwaitIdle(publisher));
     publisher.PutToDoListOnFtp({ann});
+    ASSERT_TRUE(AwaitIdle(publisher));
     publisher.SendTasksToAssignedResources({task});
+    ASSERT_TRUE(AwaitIdle(publisher));
     EXPECT_TRUE(smtp->Log.isEmpty());
     EXPECT_TRUE(ftp->Log.isEmpty());
     EXPECT_TRUE(ui.Infos.isEmpty());
@@ -341,6 +380,7 @@ TEST_F(Publishing, OutsideTheCrewEditionOnlyReminderMailIsSent)
     publisher.QueueReminderMail(*world.AddTask(QStringLiteral("no address")));
     EXPECT_EQ(publisher.Mails().Count(), 1);
     publisher.RemindersChecked();
+    ASSERT_TRUE(AwaitIdle(publisher));
     ASSERT_EQ(smtp->Mails.size(), 1u);
     EXPECT_EQ(smtp->Mails[0].subject, QStringLiteral("Task 'Dentist' coming soon"));
     EXPECT_EQ(smtp->Mails[0].mail.Recipients, QStringList({"ann@example.org", "bob@example.org"}));

@@ -5,6 +5,8 @@
 #include "support/FakeKernel.h"
 #include "support/TestSupport.h"
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -137,16 +139,16 @@ TEST_F(TaskManagerTest, DeleteAtAsksAndNotifiesWithTheSameIndex)
 
 TEST_F(TaskManagerTest, ASecondDeleteWhileOneRunsIsRefused)
 {
-    Add("A");
-    Add("B");
-    // The prompt runs pending window messages; a second key press arrives then.
+    // A window's confirmation box runs the window's event loop; a second key
+    // press can arrive while it is open.
     struct ReentrantPrompt : TScriptedPrompt {
         TTMTaskManager* Manager = nullptr;
         bool Nested = true;
-        void ProcessEvents() override
+        bool Confirm(const QString& question) override
         {
             if (Manager && Manager->IsDeleting())
                 Nested = Manager->DeleteAt(0, false);
+            return TScriptedPrompt::Confirm(question);
         }
     };
     // Swap in the re-entrant prompt through a kernel of its own.
@@ -158,9 +160,55 @@ TEST_F(TaskManagerTest, ASecondDeleteWhileOneRunsIsRefused)
     m.NewTask();
     m.NewTask();
     k.P.Manager = &m;
-    EXPECT_TRUE(m.DeleteAt(0, false));
+    EXPECT_TRUE(m.DeleteAt(0, true));
     EXPECT_FALSE(k.P.Nested);
     EXPECT_EQ(m.Count(), 1);
+}
+
+TEST_F(TaskManagerTest, DeletingRunsNoPendingEventsOfTheThreadItRunsOn)
+{
+    // Whatever the window has pending (a timer, a click, a finished transfer)
+    // waits until the deletion is over.
+    struct Recorder : ITaskEventListener {
+        const bool* Ran = nullptr;
+        std::vector<bool> Seen;
+        void TaskAdded(ITMTask*, int) override {}
+        void TaskDeleted(int) override { Seen.push_back(*Ran); }
+        void TaskDeleting(ITMTask*, int) override { Seen.push_back(*Ran); }
+        void TaskChanged(ITMTask*, int) override {}
+        void TaskMoved(int, int) override {}
+        void TasksReset() override {}
+    };
+    struct WindowPrompt : TScriptedPrompt {
+        const bool* Ran = nullptr;
+        bool SeenAtQuestion = true;
+        bool Confirm(const QString& question) override
+        {
+            SeenAtQuestion = *Ran;
+            return TScriptedPrompt::Confirm(question);
+        }
+    };
+    struct Kernel : FakeKernel {
+        WindowPrompt P;
+        IPrompt* Prompt() const override { return const_cast<WindowPrompt*>(&P); }
+    } k;
+    TTMTaskManager m(&k);
+    m.NewTask();
+    bool ran = false;
+    Recorder recorder;
+    recorder.Ran = &ran;
+    k.P.Ran = &ran;
+    m.AddListener(&recorder);
+    QObject context;
+    QMetaObject::invokeMethod(&context, [&] { ran = true; }, Qt::QueuedConnection);
+
+    EXPECT_TRUE(m.DeleteAt(0, true));
+    EXPECT_FALSE(k.P.SeenAtQuestion);
+    EXPECT_EQ(recorder.Seen, std::vector<bool>({false, false}));
+    EXPECT_FALSE(ran);
+    m.RemoveListener(&recorder);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran) << "the event was pending all along";
 }
 
 TEST_F(TaskManagerTest, DeleteSelectedNamesEachPositionAtTheMomentItGoes)

@@ -61,6 +61,7 @@ void SendReminderMail(TTMFacade& kernel, const std::vector<TDueReminder>& due)
             publisher.QueueReminderMail(*task);
     }
     publisher.RemindersChecked();
+    WaitForTransfers(publisher);
 }
 
 int RunRemind(TInvocation& invocation)

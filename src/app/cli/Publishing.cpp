@@ -1,9 +1,12 @@
 #include "cli/Publishing.h"
 
 #include "cli/CliError.h"
+#include "exchange/Publisher.h"
 #include "kernel/Edition.h"
 #include "kernel/KernelErrors.h"
 #include "platform/AppPaths.h"
+
+#include <QEventLoop>
 
 #include <cstdio>
 
@@ -60,4 +63,14 @@ void TCliPublishUi::Error(const QString& title, const QString& text)
     const QString line = title.isEmpty() ? text : title + QStringLiteral(": ") + text;
     Problems.append(line);
     PrintLine(line);
+}
+
+void WaitForTransfers(TPublisher& publisher)
+{
+    if (!publisher.Busy())
+        return;
+    // Idle is emitted from within this loop, so it cannot come before exec().
+    QEventLoop loop;
+    QObject::connect(&publisher, &TPublisher::Idle, &loop, &QEventLoop::quit);
+    loop.exec();
 }

@@ -1,6 +1,7 @@
 // What the tool needs to publish like the windows: the program's settings
-// (mail server, the columns of to-do pages) and a stand-in for the window the
-// mail and upload code reports to, which writes to standard error instead.
+// (mail server, the columns of to-do pages), a stand-in for the window the
+// mail and upload code reports to, which writes to standard error instead, and
+// the wait for the transfers, which run on threads of their own.
 #pragma once
 
 #include "exchange/PublishUi.h"
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 class AppPaths;
+class TPublisher;
 
 // The settings of the windows program of the running edition (Tarvo Solo,
 // Desk or Crew each keep their own file); defaults where there is none.
@@ -23,8 +25,12 @@ public:
     QStringList Problems;
 
     void ShowStatus(const QString&) override {}
-    void ProcessEvents() override {}
     void Information(const QString& text) override;
     void Warning(const QString& text) override;
     void Error(const QString& title, const QString& text) override;
 };
+
+// Returns once every transfer the publisher started is over, with its reports
+// delivered to the publisher's window stand-in. The tool has no window loop, so
+// it turns one here while it waits (the core never does).
+void WaitForTransfers(TPublisher& publisher);

@@ -1,11 +1,11 @@
-// Stand-ins for the window and the network clients of publishing, and a small
+// Stand-ins for the window and the network clients of publishing, a small
 // world of tasks and resources, for tests of the queues and operations that
-// need no server.
+// need no server, and the waits of a test for the transfer threads.
 #pragma once
 
 #include "exchange/FtpClient.h"
 #include "exchange/MailClient.h"
-#include "exchange/PublishErrors.h"
+#include "kernel/KernelErrors.h"
 #include "exchange/PublishUi.h"
 #include "kernel/DatabaseStream.h"
 #include "kernel/Edition.h"
@@ -16,33 +16,132 @@
 #include "kernel/TMTaskManager.h"
 #include "persistence/TMApplicationPropManager.h"
 
-#include <QFile>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 namespace publish_test {
 
-// Records what publishing showed the user.
+// Records what publishing showed the user, and counts the calls that came
+// from another thread than the one that made it (a window may only be touched
+// from its own).
 class TRecordingUi : public IPublishUi {
 public:
     QStringList Statuses;
     QStringList Infos;
     QStringList Warnings;
     QStringList Errors;  // "title|text"
-    int IdleCalls = 0;
-    std::function<void()> OnIdle;
+    int ForeignThreadCalls = 0;
 
-    void ShowStatus(const QString& text) override { Statuses.append(text); }
-    void ProcessEvents() override
+    void ShowStatus(const QString& text) override { Record(Statuses, text); }
+    void Information(const QString& text) override { Record(Infos, text); }
+    void Warning(const QString& text) override { Record(Warnings, text); }
+    void Error(const QString& title, const QString& text) override { Record(Errors, title + QLatin1Char('|') + text); }
+
+private:
+    void Record(QStringList& list, const QString& text)
     {
-        ++IdleCalls;
-        if (OnIdle)
-            OnIdle();
+        if (QThread::currentThread() != m_thread)
+            ++ForeignThreadCalls;
+        list.append(text);
     }
-    void Information(const QString& text) override { Infos.append(text); }
-    void Warning(const QString& text) override { Warnings.append(text); }
-    void Error(const QString& title, const QString& text) override { Errors.append(title + QLatin1Char('|') + text); }
+    QThread* m_thread = QThread::currentThread();
+};
+
+// Holds a transfer thread at one point until the test lets it go on.
+class TGate {
+public:
+    // On the transfer thread: says it has arrived and waits to be let through
+    // (a minute at most, so that a failed test cannot hang).
+    void Pass()
+    {
+        std::unique_lock lock(m_mutex);
+        m_arrived = true;
+        m_changed.notify_all();
+        m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return m_open; });
+    }
+    // On the test's thread: false when nothing arrived within a minute.
+    bool AwaitArrival()
+    {
+        std::unique_lock lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::minutes(1), [this] { return m_arrived; });
+    }
+    void Open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_arrived = false;
+    bool m_open = false;
+};
+
+// Turns this thread's event loop, as a window does, until the queue (or the
+// publisher) reports the end of its transfers: what it reported, or nothing
+// when it started nothing or did not finish within limitMs.
+template <typename TQueue>
+std::optional<bool> AwaitFinished(TQueue& queue, int limitMs = 60000)
+{
+    std::optional<bool> result;
+    if (!queue.Busy())
+        return result;
+    QEventLoop loop;
+    QObject::connect(&queue, &TQueue::Finished, &loop, [&](bool ok) {
+        result = ok;
+        loop.quit();
+    });
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return result;
+}
+
+template <typename TPublisherType>
+bool AwaitIdle(TPublisherType& publisher, int limitMs = 60000)
+{
+    if (!publisher.Busy())
+        return true;
+    QEventLoop loop;
+    QObject::connect(&publisher, &TPublisherType::Idle, &loop, &QEventLoop::quit);
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !publisher.Busy();
+}
+
+// Counts the turns of this thread's event loop (a timer of 10 ms) while a
+// transfer is under way: a caller blocked by the network would count none.
+class TLoopTurns {
+public:
+    explicit TLoopTurns(std::function<bool()> underWay)
+        : m_underWay(std::move(underWay))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            if (m_underWay())
+                ++m_turns;
+            if (m_onTurn)
+                m_onTurn();
+        });
+        m_timer.start(10);
+    }
+    int Turns() const { return m_turns; }
+    // Runs at each turn (a user pressing Cancel, say).
+    void OnTurn(std::function<void()> call) { m_onTurn = std::move(call); }
+
+private:
+    std::function<bool()> m_underWay;
+    std::function<void()> m_onTurn;
+    QTimer m_timer;
+    int m_turns = 0;
 };
 
 // A mail client that keeps what it is given; it can be told to fail.
@@ -58,7 +157,7 @@ public:
     QString FailConnect;  // non-empty: Connect raises this
     int FailAtSend = -1;  // the send (counted from 0) that raises FailText
     QString FailText = QStringLiteral("550 mailbox unavailable");
-    std::function<void()> DuringSend;  // runs inside each send, as window messages would
+    std::function<void()> DuringSend;  // runs inside each send, on the transfer thread
     bool connected = false;
 
     bool Connected() const override { return connected; }
@@ -76,10 +175,11 @@ public:
     {
         const QString subject = SubjectOf(mail.Data);
         Log.append(QStringLiteral("send ") + subject);
-        if (m_callbacks.Idle)
-            m_callbacks.Idle();
         if (DuringSend)
             DuringSend();
+        // As a real client looks at the flag while it waits for the server.
+        if (m_callbacks.Cancelled())
+            throw EPublishError(QStringLiteral("Cancelled."));
         if (static_cast<int>(m_sends++) == FailAtSend)
             throw EPublishError(FailText);
         Mails.push_back({mail, subject});
@@ -126,7 +226,7 @@ public:
     TFtpSettings LastSettings;
     QString FailConnect;
     QString FailOnName;  // uploading this remote name raises an error
-    std::function<void()> DuringUpload;
+    std::function<void()> DuringUpload;  // on the transfer thread
     bool connected = false;
 
     bool Connected() const override { return connected; }
@@ -141,17 +241,16 @@ public:
         if (m_callbacks.Status)
             m_callbacks.Status(QStringLiteral("Connected."));
     }
-    void Upload(const QString& localPath, const QString& remoteName) override
+    void Upload(const QByteArray& content, const QString& remoteName) override
     {
         Log.append(QStringLiteral("upload ") + remoteName);
         if (DuringUpload)
             DuringUpload();
+        if (m_callbacks.Cancelled())
+            throw EPublishError(QStringLiteral("Cancelled."));
         if (remoteName == FailOnName)
             throw EPublishError(QStringLiteral("550 Refused."));
-        QFile file(localPath);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EPublishError(QStringLiteral("cannot read ") + localPath);
-        Files.push_back({remoteName, file.readAll()});
+        Files.push_back({remoteName, content});
     }
     void Disconnect() noexcept override
     {

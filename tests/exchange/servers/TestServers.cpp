@@ -30,15 +30,6 @@ void StopProcess(QProcess& process)
     }
 }
 
-sockaddr_in Loopback(int port)
-{
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
 }  // namespace
 
 QString ServersFolder()
@@ -117,66 +108,25 @@ TTestCertificate TTestCertificate::Make(const QString& folder, const QString& na
     return certificate;
 }
 
-int FreePort()
+TClosedPort::TClosedPort()
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (fd < 0)
-        return 0;
-    sockaddr_in address = Loopback(0);
-    socklen_t length = sizeof(address);
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
-bool PortAccepts(int port, int timeoutMs)
-{
-    QElapsedTimer clock;
-    clock.start();
-    do {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0)
-            return false;
-        sockaddr_in address = Loopback(port);
-        const bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0;
-        ::close(fd);
-        if (connected)
-            return true;
-        ::usleep(50 * 1000);
-    } while (clock.elapsed() < timeoutMs);
-    return false;
-}
-
-TTinyproxy::TTinyproxy(const QString& folder, const QString& user, const QString& password)
-{
-    m_port = FreePort();
-    m_logFile = folder + QStringLiteral("/tinyproxy.log");
-    const QString config = folder + QStringLiteral("/tinyproxy.conf");
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
+    m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (m_socket < 0)
         return;
-    QByteArray text = "Port " + QByteArray::number(m_port) + "\nListen 127.0.0.1\nTimeout 20\nMaxClients 8\n";
-    text += "LogFile \"" + m_logFile.toUtf8() + "\"\nLogLevel Connect\nAllow 127.0.0.1\n";
-    if (!user.isEmpty())
-        text += "BasicAuth " + user.toUtf8() + ' ' + password.toUtf8() + '\n';
-    file.write(text);
-    file.close();
-    m_process.setProcessChannelMode(QProcess::MergedChannels);
-    m_process.start(QStringLiteral("tinyproxy"), {QStringLiteral("-d"), QStringLiteral("-c"), config});
-    m_ready = m_process.waitForStarted(StartTimeoutMs) && PortAccepts(m_port, StartTimeoutMs);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = 0;  // the system chooses
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof(address);
+    if (::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+        m_port = ntohs(address.sin_port);
 }
 
-TTinyproxy::~TTinyproxy()
+TClosedPort::~TClosedPort()
 {
-    StopProcess(m_process);
-}
-
-QString TTinyproxy::Log() const
-{
-    return QString::fromUtf8(FileBytes(m_logFile));
+    if (m_socket >= 0)
+        ::close(m_socket);
 }
 
 QList<QJsonObject> RecordedMessages(const QString& folder)

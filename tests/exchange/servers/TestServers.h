@@ -1,7 +1,7 @@
 // Real servers for the publishing tests, started by the tests themselves on
-// 127.0.0.1 with ports chosen at run time and stopped when the test ends: the
-// Python mail, FTP and misbehaving servers of this folder, tinyproxy, and
-// certificates made with openssl.
+// 127.0.0.1 and stopped when the test ends: the Python mail, FTP, proxy and
+// misbehaving servers of this folder, each listening on a port the system gave
+// it and reporting that port; and certificates made with openssl.
 #pragma once
 
 #include <QJsonObject>
@@ -46,30 +46,30 @@ struct TTestCertificate {
     static TTestCertificate Make(const QString& folder, const QString& name);
 };
 
-// A port nobody listens on at the moment.
-int FreePort();
-// Whether something accepts connections on the port, waiting up to timeoutMs.
-bool PortAccepts(int port, int timeoutMs);
-
-// tinyproxy on 127.0.0.1, configured and logged in the folder; with a user it
-// asks for basic authentication.
-class TTinyproxy {
+// A port of 127.0.0.1 that refuses connections for as long as this lives: it
+// is bound (so nobody else gets it) but never listens.
+class TClosedPort {
 public:
-    explicit TTinyproxy(const QString& folder, const QString& user = QString(), const QString& password = QString());
-    ~TTinyproxy();
-    TTinyproxy(const TTinyproxy&) = delete;
-    TTinyproxy& operator=(const TTinyproxy&) = delete;
+    TClosedPort();
+    ~TClosedPort();
+    TClosedPort(const TClosedPort&) = delete;
+    TClosedPort& operator=(const TClosedPort&) = delete;
 
-    bool Ready() const { return m_ready; }
+    // 0 when no port could be bound.
     int Port() const { return m_port; }
-    QString Log() const;
 
 private:
-    QProcess m_process;
-    QString m_logFile;
+    int m_socket = -1;
     int m_port = 0;
-    bool m_ready = false;
 };
+
+// Whether an error text says that the server took too long ("timed out",
+// "server response timeout").
+inline bool MentionsTimeOut(const QString& text)
+{
+    return text.contains(QLatin1String("timed out"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("timeout"), Qt::CaseInsensitive);
+}
 
 // The messages the mail server recorded, in the order it received them.
 QList<QJsonObject> RecordedMessages(const QString& folder);
