@@ -4,7 +4,6 @@
 #include "kernel/DateTime.h"
 #include "kernel/KernelErrors.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 
 #include <sys/socket.h>
@@ -250,10 +249,8 @@ void TProtocolLog::Write(char direction, const QByteArray& text, bool sent)
 {
     if (!Enabled())
         return;
-    const QByteArray stamp =
-        QDateTime(DateUtil::ToQDate(Clock::Now()), DateUtil::ToQTime(Clock::Now()))
-            .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"))
-            .toLatin1();
+    // Zone-less: a local QDateTime is empty in the hour summer time skips.
+    const QByteArray stamp = DateUtil::SecondText(Clock::Now()).toLatin1();
     for (QByteArray line : text.split('\n')) {
         if (line.endsWith('\r'))
             line.chop(1);

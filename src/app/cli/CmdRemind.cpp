@@ -31,7 +31,7 @@ public:
     void ReminderDue(ITMTask* task) override
     {
         const QString due = task->GetHasDueDate()
-                                ? DateUtil::ToQDateTime(task->GetDueDate()).toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                ? DateUtil::MinuteText(task->GetDueDate())
                                 : QStringLiteral("-");
         Due.push_back({task->GetIdText(), task->GetName(), due, !task->GetReminderEMail().trimmed().isEmpty()});
     }
