@@ -143,9 +143,15 @@ std::optional<QStringList> TaskIds(const QString& path)
 
 // A character device like /dev/null, made in the test's folder; false when the
 // process may not make device nodes.
+// A character device like /dev/null. Only a missing right (EPERM: not root, no
+// CAP_MKNOD) is a reason to skip; any other failure is a fault and fails the test.
 bool MakeNullDevice(const QString& path)
 {
-    return mknod(Name(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    if (mknod(Name(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        return true;
+    const int error = errno;
+    EXPECT_EQ(error, EPERM) << "mknod " << path.toStdString() << ": " << std::strerror(error);
+    return false;
 }
 
 }  // namespace
@@ -237,7 +243,7 @@ TEST_F(CliFilesTest, ADeviceNodeIsNoDatabase)
 {
     const QString device = FilePath(QStringLiteral("null.tvdb"));
     if (!MakeNullDevice(device))
-        GTEST_SKIP() << "cannot make a device node (not root): " << std::strerror(errno);
+        GTEST_SKIP() << "this process may not make device nodes (it needs root or CAP_MKNOD)";
     for (const QStringList& args : {QStringList{QStringLiteral("info"), device},
                                     QStringList{QStringLiteral("add"), device, QStringLiteral("--name"),
                                                 QStringLiteral("x")}}) {
@@ -282,7 +288,7 @@ TEST_F(CliFilesTest, ExportsWriteIntoADeviceNode)
     const QString db = SampleDatabase();
     const QString device = FilePath(QStringLiteral("null"));
     if (!MakeNullDevice(device))
-        GTEST_SKIP() << "cannot make a device node (not root): " << std::strerror(errno);
+        GTEST_SKIP() << "this process may not make device nodes (it needs root or CAP_MKNOD)";
     for (const TExport& e : kExports) {
         const QStringList args = ExportArgs(e, db, device);
         const TRun run = Run(args);
