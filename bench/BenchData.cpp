@@ -1,6 +1,6 @@
 #include "BenchData.h"
 
-#include "kernel/Clock.h"
+#include "base/Clock.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/TTMTaskManager.h"
 

@@ -1,7 +1,7 @@
 // A realistic database of N tasks in 1,000 categories for the benchmarks.
 #pragma once
 
-#include "kernel/TMFacade.h"
+#include "document/TMFacade.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // found once reproduces on any machine, and a check that aborts loudly.
 #pragma once
 
-#include "kernel/Clock.h"
-#include "kernel/DateTexts.h"
+#include "base/Clock.h"
+#include "base/DateTexts.h"
 
 #include <QLocale>
 

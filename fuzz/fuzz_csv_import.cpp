@@ -7,14 +7,14 @@
 // task's own status rules adjust.
 #include "FuzzSupport.h"
 
+#include "base/DatabaseStream.h"
+#include "document/TMFacade.h"
 #include "exchange/CSVColumns.h"
 #include "exchange/CSVEngine.h"
 #include "exchange/CSVExport.h"
 #include "exchange/CSVImport.h"
-#include "kernel/DatabaseStream.h"
 #include "kernel/Prompt.h"
 #include "kernel/TMCategory.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
 

@@ -3,9 +3,9 @@
 // the import must cope with.
 #include "FuzzSupport.h"
 
+#include "document/TMFacade.h"
 #include "exchange/CSVExport.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
 

@@ -3,11 +3,11 @@
 // it loaded must save and load again.
 #include "FuzzSupport.h"
 
-#include "kernel/DatabaseStream.h"
+#include "base/DatabaseStream.h"
+#include "document/TMFacade.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/Prompt.h"
 #include "kernel/TMCategory.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TTMTaskManager.h"
 
 #include <QCoreApplication>

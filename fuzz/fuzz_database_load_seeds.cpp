@@ -2,14 +2,14 @@
 // writes them, from empty to one with something in every section.
 #include "FuzzSupport.h"
 
+#include "base/DatabaseStream.h"
+#include "document/TMFacade.h"
 #include "filtering/TMFilterManager.h"
-#include "kernel/DatabaseStream.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TTMTaskManager.h"
 #include "persistence/ColumnsLayoutStore.h"
-#include "scheduling/TMRecurrenceRuleList.h"
+#include "recurrence/TMRecurrenceRuleList.h"
 
 #include <QCoreApplication>
 #include <QDir>

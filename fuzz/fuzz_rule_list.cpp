@@ -4,9 +4,9 @@
 // report is a finding.
 #include "FuzzSupport.h"
 
-#include "kernel/KernelErrors.h"
-#include "persistence/Arch.h"
-#include "scheduling/TMRecurrenceRuleList.h"
+#include "base/Arch.h"
+#include "base/KernelErrors.h"
+#include "recurrence/TMRecurrenceRuleList.h"
 
 #include <QBuffer>
 

@@ -2,9 +2,9 @@
 // as the program writes them, plus the unusual shapes its reader repairs.
 #include "FuzzSupport.h"
 
-#include "persistence/Arch.h"
-#include "scheduling/TMRecurrenceRuleList.h"
-#include "scheduling/TMRecurrenceRules.h"
+#include "base/Arch.h"
+#include "recurrence/TMRecurrenceRuleList.h"
+#include "recurrence/TMRecurrenceRules.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -13,7 +13,7 @@ packages=(
   libxcb1-dev libx11-dev libgl-dev
   # tests and measurements
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 python3-aiosmtpd python3-pyftpdlib python3-openssl tinyproxy openssl
+  python3 python3-aiosmtpd python3-pyftpdlib python3-openssl openssl
   xvfb xauth taskwarrior hyperfine valgrind
 )
 

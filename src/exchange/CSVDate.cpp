@@ -1,6 +1,6 @@
 #include "exchange/CSVDate.h"
 
-#include "kernel/Clock.h"
+#include "base/Clock.h"
 
 #include <cmath>
 

@@ -2,7 +2,7 @@
 // that a file written on one machine reads the same on any other.
 #pragma once
 
-#include "kernel/DateTime.h"
+#include "base/DateTime.h"
 
 #include <QString>
 

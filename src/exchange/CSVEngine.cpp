@@ -1,6 +1,6 @@
 #include "exchange/CSVEngine.h"
 
-#include "persistence/TextCodec.h"
+#include "base/TextCodec.h"
 
 #include <QIODevice>
 #include <QStringDecoder>

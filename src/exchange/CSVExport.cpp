@@ -1,13 +1,13 @@
 #include "exchange/CSVExport.h"
 
+#include "base/TextCodec.h"
+#include "base/TextLines.h"
 #include "exchange/CSVColumns.h"
 #include "exchange/CSVDate.h"
 #include "exchange/CSVNumber.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
-#include "kernel/TextLines.h"
-#include "persistence/TextCodec.h"
 #include "platform/ExportFile.h"
 
 #include <QIODevice>

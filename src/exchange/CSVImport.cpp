@@ -1,17 +1,17 @@
 #include "exchange/CSVImport.h"
 
+#include "base/Clock.h"
+#include "base/KernelErrors.h"
+#include "base/TextLines.h"
 #include "exchange/CSVColumns.h"
 #include "exchange/CSVDate.h"
 #include "exchange/CSVNumber.h"
-#include "kernel/Clock.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/TMBase.h"
-#include "kernel/KernelErrors.h"
 #include "kernel/Prompt.h"
+#include "kernel/TMBase.h"
 #include "kernel/TMKernel.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
-#include "kernel/TextLines.h"
 
 #include <QFile>
 

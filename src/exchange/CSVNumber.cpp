@@ -1,6 +1,6 @@
 #include "exchange/CSVNumber.h"
 
-#include "kernel/DateTexts.h"
+#include "base/DateTexts.h"
 
 #include <QLocale>
 

@@ -5,8 +5,8 @@
 // stay on the thread that owns it.
 #pragma once
 
-#include "exchange/FtpClient.h"
 #include "exchange/PublishWorker.h"
+#include "transfer/FtpClient.h"
 
 #include <QObject>
 #include <QString>

@@ -4,9 +4,9 @@
 // window it reports to and its signal stay on the thread that owns it.
 #pragma once
 
-#include "exchange/MailClient.h"
-#include "exchange/MailMessage.h"
 #include "exchange/PublishWorker.h"
+#include "transfer/MailMessage.h"
+#include "transfer/SmtpClient.h"
 
 #include <QObject>
 

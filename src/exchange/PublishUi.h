@@ -1,12 +1,10 @@
-// What publishing asks of the window it runs under (message boxes and the
-// status bar, always on the window's own thread), and what a mail or FTP
-// client may do while it works on the transfer thread.
+// What publishing asks of the window it runs under: message boxes and the
+// status bar, always on the window's own thread.
 #pragma once
 
-#include <QString>
+#include "transfer/TransferCallbacks.h"
 
-#include <atomic>
-#include <functional>
+#include <QString>
 
 class IPublishUi {
 public:
@@ -16,17 +14,4 @@ public:
     virtual void Information(const QString& text) = 0;
     virtual void Warning(const QString& text) = 0;
     virtual void Error(const QString& title, const QString& text) = 0;
-};
-
-// Given to a session on the transfer thread. The reports are handed to the
-// thread that started the session; nothing here touches a window or the kernel.
-struct TTransferCallbacks {
-    // The client's own status text ("Connecting to …").
-    std::function<void(const QString&)> Status;
-    // The item of the session at this position is done (a mail sent, a page stored).
-    std::function<void(int)> ItemDone;
-    // Set when the session is to stop; a client looks at it while it waits.
-    const std::atomic<bool>* Cancel = nullptr;
-
-    bool Cancelled() const { return Cancel && Cancel->load(); }
 };

@@ -5,8 +5,8 @@
 // while it waits) delivers them.
 #pragma once
 
+#include "base/KernelErrors.h"
 #include "exchange/PublishUi.h"
-#include "kernel/KernelErrors.h"
 
 #include <QObject>
 #include <QString>

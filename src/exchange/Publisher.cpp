@@ -1,12 +1,12 @@
 #include "exchange/Publisher.h"
 
+#include "base/DateTexts.h"
+#include "kernel/TMKernel.h"
 #include "exchange/CSVExport.h"
 #include "exchange/PublishUi.h"
 #include "exchange/TaskToHTML.h"
-#include "kernel/DateTexts.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "persistence/TMApplicationPropManager.h"
 
@@ -123,14 +123,14 @@ void FillPlaceholders(QString& text, const ITMTask* task, const std::vector<ITMT
     text = result;
 }
 
-TPublisher::TPublisher(TTMFacade& kernel, TTMApplicationPropManager& settings, IPublishUi& ui,
+TPublisher::TPublisher(ITMKernel& kernel, TTMApplicationPropManager& settings, IPublishUi& ui,
                        std::unique_ptr<ISmtpClient> smtp, std::unique_ptr<IFtpClient> ftp, QObject* parent)
     : QObject(parent)
     , m_kernel(kernel)
     , m_settings(settings)
     , m_ui(ui)
-    , m_smtp(smtp ? std::move(smtp) : std::make_unique<TCurlSmtpClient>())
-    , m_ftp(ftp ? std::move(ftp) : std::make_unique<TCurlFtpClient>())
+    , m_smtp(smtp ? std::move(smtp) : NewSmtpClient())
+    , m_ftp(ftp ? std::move(ftp) : NewFtpClient())
     , m_mails(*m_smtp, ui)
     , m_uploads(*m_ftp, ui)
     , m_csvWriter(&ExportTaskListToFile)

@@ -5,10 +5,10 @@
 // transfer threads of the queues, and Idle says when all of them are over.
 #pragma once
 
-#include "exchange/FtpClient.h"
 #include "exchange/FtpUploadQueue.h"
-#include "exchange/MailClient.h"
 #include "exchange/MailQueue.h"
+#include "transfer/FtpClient.h"
+#include "transfer/SmtpClient.h"
 
 #include <QObject>
 #include <QString>
@@ -23,7 +23,7 @@ class ITMAssignmentManager;
 class ITMResource;
 class ITMTask;
 class TTMApplicationPropManager;
-class TTMFacade;
+class ITMKernel;
 
 // Writes tasks as a CSV file at the path; false when it could not.
 using TCsvWriter = std::function<bool(const std::vector<ITMTask*>& tasks, const QString& path)>;
@@ -48,7 +48,7 @@ class TPublisher : public QObject {
     Q_OBJECT
 public:
     // Without clients of its own the publisher uses the libcurl ones.
-    TPublisher(TTMFacade& kernel, TTMApplicationPropManager& settings, IPublishUi& ui,
+    TPublisher(ITMKernel& kernel, TTMApplicationPropManager& settings, IPublishUi& ui,
                std::unique_ptr<ISmtpClient> smtp = nullptr, std::unique_ptr<IFtpClient> ftp = nullptr,
                QObject* parent = nullptr);
     // Stops the transfers under way and waits for their threads.
@@ -127,7 +127,7 @@ private:
     bool Allowed() const;
     void NoDataFor(const ITMResource& resource);
 
-    TTMFacade& m_kernel;
+    ITMKernel& m_kernel;
     TTMApplicationPropManager& m_settings;
     IPublishUi& m_ui;
     // The clients outlive the queues, whose sessions use them.

@@ -1,10 +1,10 @@
 #include "exchange/TaskToHTML.h"
 
-#include "kernel/DateTexts.h"
+#include "base/DateTexts.h"
+#include "base/TextLines.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
 #include "kernel/TMTask.h"
-#include "kernel/TextLines.h"
 
 namespace {
 

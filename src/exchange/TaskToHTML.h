@@ -3,7 +3,7 @@
 // columns the user chose to show.
 #pragma once
 
-#include "exchange/TaskColumnList.h"
+#include "kernel/TaskColumnList.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,15 +1,16 @@
 #include "exchange/XmlDataFile.h"
 
-#include "kernel/DateTime.h"
-#include "kernel/Edition.h"
+#include "base/DateTime.h"
+#include "base/Edition.h"
+#include "base/FileFormat.h"
+#include "base/KernelErrors.h"
+#include "base/TextCodec.h"
+#include "base/TextLines.h"
+#include "kernel/TMKernel.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
-#include "kernel/KernelErrors.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
-#include "kernel/TextLines.h"
-#include "persistence/TextCodec.h"
 #include "platform/ExportFile.h"
 
 #include <QIODevice>
@@ -66,11 +67,11 @@ public:
 
     bool HasError() const { return m_xml.hasError(); }
 
-    void Document(const TTMFacade& kernel)
+    void Document(const ITMKernel& kernel)
     {
         m_xml.writeStartElement(QStringLiteral("TVXML"));
         m_xml.writeStartElement(QStringLiteral("Header"));
-        Text("Version", QString::number(TTMFacade::FormatVersion));
+        Text("Version", QString::number(FileFormat::CurrentVersion));
         Text("Type", QString::number(EditionCode() & 0x7F));
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("Body"));
@@ -235,7 +236,7 @@ QString XmlSafe(const QString& text)
     return safe;
 }
 
-void Export(const TTMFacade& kernel, QIODevice* device)
+void Export(const ITMKernel& kernel, QIODevice* device)
 {
     if (!device || !device->isWritable())
         throw EWriteError("the XML data file cannot be written: the device is not open for writing");
@@ -248,7 +249,7 @@ void Export(const TTMFacade& kernel, QIODevice* device)
         throw EWriteError("the XML data file cannot be written: " + device->errorString().toStdString());
 }
 
-void ExportToFile(const TTMFacade& kernel, const QString& fileName)
+void ExportToFile(const ITMKernel& kernel, const QString& fileName)
 {
     ExportFile file(fileName);
     const auto fail = [&] {

@@ -2,7 +2,7 @@
 // year, ...), computed for one day; weeks run Monday to Sunday.
 #pragma once
 
-#include "kernel/DateTime.h"
+#include "base/DateTime.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "filtering/TMFilterItem.h"
 
+#include "base/Arch.h"
+#include "base/KernelErrors.h"
 #include "filtering/TMFilterManager.h"
-#include "kernel/KernelErrors.h"
-#include "persistence/Arch.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
 #include "filtering/TMFilterItemField.h"
 
+#include "base/Arch.h"
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterManager.h"
 #include "filtering/TMFilterValueProvider.h"
-#include "persistence/Arch.h"
 
 TTMFilterItemField::TTMFilterItemField(TTMFilterItem* owner)
     : m_owner(owner)

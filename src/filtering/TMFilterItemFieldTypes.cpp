@@ -1,10 +1,10 @@
 #include "filtering/TMFilterItemFieldTypes.h"
 
+#include "base/Arch.h"
+#include "base/Clock.h"
+#include "base/KernelErrors.h"
 #include "filtering/DateRanges.h"
 #include "filtering/TMFilterManager.h"
-#include "kernel/Clock.h"
-#include "kernel/KernelErrors.h"
-#include "persistence/Arch.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 // with its own fields, its rule for being empty and its verdict on a value.
 #pragma once
 
+#include "base/DateTime.h"
 #include "filtering/TMFilterItemField.h"
-#include "kernel/DateTime.h"
 
 #include <QMap>
 

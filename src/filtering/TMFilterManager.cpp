@@ -1,11 +1,11 @@
 #include "filtering/TMFilterManager.h"
 
+#include "base/Arch.h"
+#include "base/Clock.h"
+#include "base/KernelErrors.h"
 #include "filtering/TMFilterItemFieldTypes.h"
-#include "kernel/Clock.h"
-#include "kernel/KernelErrors.h"
 #include "kernel/TMEvents.h"
 #include "kernel/TMKernel.h"
-#include "persistence/Arch.h"
 
 TTMFilterManager::TTMFilterManager(ITMKernel* kernel)
     : ITMBaseManager(kernel)

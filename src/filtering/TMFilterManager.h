@@ -3,10 +3,10 @@
 // change events and their record in the database.
 #pragma once
 
+#include "base/Subscription.h"
 #include "filtering/DateRanges.h"
 #include "filtering/TMFilterItem.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/Subscription.h"
 #include "kernel/TMBase.h"
 
 #include <memory>

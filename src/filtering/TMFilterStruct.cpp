@@ -1,6 +1,6 @@
 #include "filtering/TMFilterStruct.h"
 
-#include "kernel/KernelErrors.h"
+#include "base/KernelErrors.h"
 
 #include <string>
 

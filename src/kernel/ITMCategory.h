@@ -2,7 +2,7 @@
 // the listeners that hear about changes to the tree.
 #pragma once
 
-#include "kernel/Subscription.h"
+#include "base/Subscription.h"
 #include "kernel/TMBase.h"
 
 #include <QStringList>

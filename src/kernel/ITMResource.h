@@ -2,7 +2,7 @@
 // to one resource), as the rest of the kernel sees them.
 #pragma once
 
-#include "kernel/Subscription.h"
+#include "base/Subscription.h"
 #include "kernel/TMBase.h"
 
 #include <QUuid>

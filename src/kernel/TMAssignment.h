@@ -3,8 +3,8 @@
 // the views and the publishing ask about who works on what.
 #pragma once
 
+#include "base/ListenerList.h"
 #include "kernel/ITMResource.h"
-#include "kernel/ListenerList.h"
 #include "kernel/TMTaskListeners.h"
 
 #include <QHash>

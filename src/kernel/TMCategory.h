@@ -2,8 +2,8 @@
 // owns the tree, indexes every node by id and cascades deletions into tasks.
 #pragma once
 
+#include "base/ListenerList.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/ListenerList.h"
 
 #include <QHash>
 #include <QMap>

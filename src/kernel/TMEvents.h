@@ -3,8 +3,8 @@
 // update batch. Re-entrant posts form the next batch rather than nesting.
 #pragma once
 
-#include "kernel/ListenerList.h"
-#include "kernel/Subscription.h"
+#include "base/ListenerList.h"
+#include "base/Subscription.h"
 
 #include <QString>
 #include <QtGlobal>

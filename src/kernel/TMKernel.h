@@ -2,7 +2,7 @@
 // batches, the database load and save, and the clipboard transfer of tasks.
 #pragma once
 
-#include "kernel/Subscription.h"
+#include "base/Subscription.h"
 
 #include <QString>
 
@@ -65,8 +65,6 @@ public:
     virtual void EndUpdate() = 0;
     virtual bool Load(bool upgrade) = 0;
     virtual void Save() = 0;
-    // The whole database as an XML data file; raises EWriteError when the device refuses it.
-    virtual void ExportXML(QIODevice* device) const = 0;
 
     // Questions and messages the kernel raises (delete confirmations, read errors).
     virtual IPrompt* Prompt() const = 0;

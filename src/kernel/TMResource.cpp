@@ -1,6 +1,6 @@
 #include "kernel/TMResource.h"
 
-#include "kernel/KernelErrors.h"
+#include "base/KernelErrors.h"
 #include "kernel/TMKernel.h"
 
 void TTMResource::SetIdText(const QString& text)

@@ -2,8 +2,8 @@
 // the removal of the person's assignments, and lookup by id.
 #pragma once
 
+#include "base/ListenerList.h"
 #include "kernel/ITMResource.h"
-#include "kernel/ListenerList.h"
 
 #include <QHash>
 #include <QUuid>

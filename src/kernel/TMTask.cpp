@@ -1,13 +1,13 @@
 #include "kernel/TMTask.h"
 
-#include "kernel/Clock.h"
-#include "kernel/DateTexts.h"
-#include "kernel/FormatDuration.h"
-#include "kernel/KernelErrors.h"
+#include "base/Clock.h"
+#include "base/DateTexts.h"
+#include "base/FormatDuration.h"
+#include "base/KernelErrors.h"
+#include "base/TextLines.h"
 #include "kernel/TMTaskList.h"
 #include "kernel/TMTaskManager.h"
-#include "kernel/TextLines.h"
-#include "scheduling/TMRecurrenceRuleList.h"
+#include "recurrence/TMRecurrenceRuleList.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // that keep status, completion and done consistent.
 #pragma once
 
-#include "kernel/DateTime.h"
+#include "base/DateTime.h"
 #include "kernel/TMBase.h"
 
 #include <QStringList>

@@ -2,8 +2,8 @@
 // the completion of repeating tasks and the reminder pass, with notifications.
 #pragma once
 
-#include "kernel/DateTime.h"
-#include "kernel/Subscription.h"
+#include "base/DateTime.h"
+#include "base/Subscription.h"
 #include "kernel/TMBase.h"
 
 #include <QStringList>

@@ -1,13 +1,13 @@
 #include "kernel/TTMTaskManager.h"
 
-#include "kernel/Clock.h"
+#include "base/Clock.h"
+#include "base/TextLines.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
 #include "kernel/Prompt.h"
 #include "kernel/TMKernel.h"
 #include "kernel/TMTaskListeners.h"
-#include "kernel/TextLines.h"
-#include "scheduling/TMRecurrenceRuleList.h"
+#include "recurrence/TMRecurrenceRuleList.h"
 
 #include <QScopedValueRollback>
 #include <QUuid>

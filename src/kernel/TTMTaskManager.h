@@ -2,7 +2,7 @@
 // structural change with its notifications (see ITMTaskManager).
 #pragma once
 
-#include "kernel/ListenerList.h"
+#include "base/ListenerList.h"
 #include "kernel/TMTaskList.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TMTaskManager.h"

@@ -1,7 +1,7 @@
 #include "persistence/ColumnsLayoutStore.h"
 
-#include "kernel/TextLines.h"
-#include "persistence/Arch.h"
+#include "base/Arch.h"
+#include "base/TextLines.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "persistence/PasswordVerifier.h"
 
-#include "kernel/KernelErrors.h"
+#include "base/KernelErrors.h"
 
 #include <sodium.h>
 

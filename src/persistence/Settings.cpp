@@ -1,6 +1,6 @@
 #include "persistence/Settings.h"
 
-#include "persistence/TextCodec.h"
+#include "base/TextCodec.h"
 #include "platform/AppPaths.h"
 
 #include <QDate>

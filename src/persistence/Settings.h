@@ -3,8 +3,8 @@
 // dates as the day number counted from 1 January of year 1 (day 1).
 #pragma once
 
-#include "kernel/DateTime.h"
-#include "kernel/KernelErrors.h"
+#include "base/DateTime.h"
+#include "base/KernelErrors.h"
 #include "persistence/IniDocument.h"
 
 #include <QString>

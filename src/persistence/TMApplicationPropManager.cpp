@@ -1,7 +1,7 @@
 #include "persistence/TMApplicationPropManager.h"
 
-#include "kernel/Edition.h"
-#include "persistence/CommaText.h"
+#include "base/CommaText.h"
+#include "base/Edition.h"
 #include "persistence/Settings.h"
 #include "platform/AppPaths.h"
 #include "platform/SecretBox.h"

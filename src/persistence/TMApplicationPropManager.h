@@ -4,8 +4,8 @@
 // mail and FTP clients), the current database file and the recent-file history.
 #pragma once
 
-#include "exchange/TaskColumnList.h"
-#include "kernel/ListenerList.h"
+#include "base/ListenerList.h"
+#include "kernel/TaskColumnList.h"
 
 #include <QString>
 #include <QStringList>

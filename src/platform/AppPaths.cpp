@@ -1,6 +1,6 @@
 #include "platform/AppPaths.h"
 
-#include "kernel/Edition.h"
+#include "base/Edition.h"
 
 #include <QCoreApplication>
 #include <QDir>

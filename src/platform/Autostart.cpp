@@ -1,6 +1,6 @@
 #include "platform/Autostart.h"
 
-#include "kernel/Edition.h"
+#include "base/Edition.h"
 #include "platform/AppPaths.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/DatabaseFile.h"
 
-#include "kernel/KernelErrors.h"
+#include "base/KernelErrors.h"
 #include "platform/SafeFileWriter.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 // symbolic link to one) is a database.
 #pragma once
 
-#include "kernel/DatabaseStream.h"
+#include "base/DatabaseStream.h"
 
 #include <QFile>
 #include <QString>

@@ -3,7 +3,7 @@
 // key file readable by its owner only (mode 0600), made on first use.
 #pragma once
 
-#include "kernel/KernelErrors.h"
+#include "base/KernelErrors.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,7 +3,7 @@
 // The windows build it with widgets; tests drive the controller with a fake.
 #pragma once
 
-#include "kernel/DateTime.h"
+#include "base/DateTime.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "scheduling/TMReminderController.h"
 
-#include "kernel/Clock.h"
+#include "base/Clock.h"
+#include "base/TextLines.h"
 #include "kernel/TMKernel.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
-#include "kernel/TextLines.h"
 
 TTMReminderController::TTMReminderController(ITMTaskManager* tasks, std::unique_ptr<IReminderWindow> window)
     : m_tasks(tasks)

@@ -7,9 +7,9 @@
 #include "kernel/ITMCategory.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
-#include "persistence/FixtureBuilder.h"
-#include "scheduling/TMRecurrenceRuleList.h"
-#include "scheduling/TMRecurrenceRules.h"
+#include "recurrence/TMRecurrenceRuleList.h"
+#include "recurrence/TMRecurrenceRules.h"
+#include "support/FixtureBuilder.h"
 #include "support/TestSupport.h"
 
 #include <QtEndian>

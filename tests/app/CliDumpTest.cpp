@@ -6,7 +6,7 @@
 
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
-#include "persistence/FixtureBuilder.h"
+#include "support/FixtureBuilder.h"
 
 using cli_test::CliTest;
 using cli_test::TRun;

@@ -3,8 +3,8 @@
 // English locale, standard input fed in and both outputs captured.
 #pragma once
 
+#include "document/TMFacade.h"
 #include "kernel/Prompt.h"
-#include "kernel/TMFacade.h"
 #include "platform/DatabaseFile.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 #include "exchange/CSVDate.h"
 #include "exchange/CSVNumber.h"
 
-#include "kernel/DateTexts.h"
+#include "base/DateTexts.h"
 #include "support/TestSupport.h"
 
 #include <QLocale>

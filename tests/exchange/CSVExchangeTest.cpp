@@ -5,10 +5,10 @@
 
 #include "CSVTestDatabase.h"
 
-#include "kernel/Clock.h"
+#include "base/Clock.h"
+#include "document/TMFacade.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/Prompt.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TMTaskManager.h"

@@ -5,9 +5,9 @@
 
 #include "CSVTestDatabase.h"
 
-#include "kernel/Clock.h"
+#include "base/Clock.h"
+#include "base/TextCodec.h"
 #include "kernel/TMTask.h"
-#include "persistence/TextCodec.h"
 #include "support/TestSupport.h"
 
 #include <QStringEncoder>

@@ -5,10 +5,10 @@
 #include "exchange/CSVExport.h"
 #include "exchange/CSVImport.h"
 
-#include "kernel/DatabaseStream.h"
+#include "base/DatabaseStream.h"
+#include "document/TMFacade.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/Prompt.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TMTaskManager.h"

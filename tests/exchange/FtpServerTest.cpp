@@ -3,6 +3,7 @@
 // that keep pages queued, and the proxy of the settings through a real HTTP
 // proxy.
 #include "exchange/FtpUploadQueue.h"
+#include "transfer/curl/CurlFtpClient.h"
 
 #include "servers/PublishFakes.h"
 #include "servers/TestServers.h"

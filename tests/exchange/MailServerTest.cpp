@@ -1,6 +1,7 @@
 // The mail client against a real SMTP server on 127.0.0.1: plain, with a login,
 // with STARTTLS, and servers that refuse, keep silent or hang up.
 #include "exchange/MailQueue.h"
+#include "transfer/curl/CurlSmtpClient.h"
 
 #include "servers/PublishFakes.h"
 #include "servers/TestServers.h"

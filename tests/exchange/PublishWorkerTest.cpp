@@ -2,7 +2,7 @@
 // what they report reaches the caller's thread in order, whatever way they end.
 #include "exchange/PublishWorker.h"
 
-#include "kernel/KernelErrors.h"
+#include "base/KernelErrors.h"
 
 #include <QEventLoop>
 #include <QThread>

@@ -3,8 +3,8 @@
 // damaged data that must be refused without changing the filters.
 #include "FilterTestSupport.h"
 
-#include "kernel/KernelErrors.h"
-#include "persistence/Arch.h"
+#include "base/Arch.h"
+#include "base/KernelErrors.h"
 #include "support/ArchiveBytes.h"
 #include "support/TestSupport.h"
 

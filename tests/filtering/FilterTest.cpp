@@ -2,7 +2,7 @@
 // the presets with their change events.
 #include "FilterTestSupport.h"
 
-#include "kernel/KernelErrors.h"
+#include "base/KernelErrors.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

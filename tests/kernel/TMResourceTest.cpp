@@ -1,4 +1,4 @@
-#include "kernel/KernelErrors.h"
+#include "base/KernelErrors.h"
 #include "kernel/TMAssignment.h"
 #include "kernel/TMResource.h"
 #include "kernel/TMTask.h"

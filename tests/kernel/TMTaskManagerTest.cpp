@@ -1,7 +1,7 @@
-#include "kernel/Clock.h"
+#include "base/Clock.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
-#include "scheduling/TMRecurrenceRuleList.h"
+#include "recurrence/TMRecurrenceRuleList.h"
 #include "support/FakeKernel.h"
 #include "support/TestSupport.h"
 

@@ -1,10 +1,10 @@
-#include "kernel/Clock.h"
-#include "kernel/DateTexts.h"
-#include "kernel/FormatDuration.h"
+#include "base/Clock.h"
+#include "base/DateTexts.h"
+#include "base/FormatDuration.h"
+#include "base/TextLines.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskList.h"
-#include "kernel/TextLines.h"
-#include "scheduling/TMRecurrenceRuleList.h"
+#include "recurrence/TMRecurrenceRuleList.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

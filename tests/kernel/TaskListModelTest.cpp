@@ -1,10 +1,10 @@
 // An item model that follows the task manager by the rule in TMTaskListeners.h
 // (own rows, changed only when the outermost batch ends), checked by Qt's model
 // tester through every kind of change the task list knows.
+#include "document/TMFacade.h"
 #include "kernel/Clipboard.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/Prompt.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"

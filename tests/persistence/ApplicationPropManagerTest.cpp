@@ -1,5 +1,5 @@
-#include "kernel/Edition.h"
-#include "persistence/CommaText.h"
+#include "base/CommaText.h"
+#include "base/Edition.h"
 #include "persistence/Settings.h"
 #include "persistence/TMApplicationPropManager.h"
 #include "platform/SecretBox.h"

@@ -1,4 +1,4 @@
-#include "persistence/CommaText.h"
+#include "base/CommaText.h"
 #include "persistence/Settings.h"
 #include "support/TestSupport.h"
 

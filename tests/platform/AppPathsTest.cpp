@@ -1,7 +1,7 @@
 #include "platform/AppPaths.h"
 
 #include "EnvScope.h"
-#include "kernel/Edition.h"
+#include "base/Edition.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "platform/Autostart.h"
 
 #include "EnvScope.h"
-#include "kernel/Edition.h"
+#include "base/Edition.h"
 
 #include <QFile>
 #include <QFileInfo>

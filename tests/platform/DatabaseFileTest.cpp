@@ -1,6 +1,6 @@
-#include "kernel/KernelErrors.h"
+#include "base/KernelErrors.h"
+#include "document/TMFacade.h"
 #include "kernel/Prompt.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TTMTaskManager.h"
 #include "platform/DatabaseFile.h"
 #include "platform/FileSizeLimit.h"

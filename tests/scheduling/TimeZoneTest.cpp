@@ -1,12 +1,12 @@
 // Date-times in zones with summer time. A stored date-time is a wall-clock day
 // count; its texts, its series and its alarms must not change with the system's
 // zone, in the hour the clocks skip in spring and the one they repeat in autumn.
+#include "base/Clock.h"
+#include "base/DateTexts.h"
+#include "base/DateTime.h"
+#include "document/TMFacade.h"
 #include "exchange/CSVDate.h"
-#include "kernel/Clock.h"
-#include "kernel/DateTexts.h"
-#include "kernel/DateTime.h"
 #include "kernel/Prompt.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"

@@ -1,7 +1,7 @@
 // Archive records in memory: what a writer produces, and a reader over bytes.
 #pragma once
 
-#include "persistence/Arch.h"
+#include "base/Arch.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -52,6 +52,5 @@ public:
     }
     bool Load(bool) override { return false; }
     void Save() override {}
-    void ExportXML(QIODevice*) const override {}
     IPrompt* Prompt() const override { return const_cast<TScriptedPrompt*>(&Script); }
 };

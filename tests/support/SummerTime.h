@@ -4,10 +4,10 @@
 // that the clocks skip or repeat included.
 #pragma once
 
-#include "kernel/DateTime.h"
+#include "base/DateTime.h"
 #include "kernel/TMTask.h"
-#include "scheduling/TMRecurrenceRuleList.h"
-#include "scheduling/TMRecurrenceRules.h"
+#include "recurrence/TMRecurrenceRuleList.h"
+#include "recurrence/TMRecurrenceRules.h"
 
 #include <QByteArray>
 #include <QDate>

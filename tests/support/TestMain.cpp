@@ -1,6 +1,6 @@
 // The main() of every test program: a fixed locale, a fixed clock and private
 // folders, so that no test depends on the machine or the user running it.
-#include "kernel/DateTexts.h"
+#include "base/DateTexts.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // Helpers shared by all test programs.
 #pragma once
 
-#include "kernel/Clock.h"
-#include "kernel/DateTime.h"
+#include "base/Clock.h"
+#include "base/DateTime.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,10 +1,10 @@
 #include "cli/CliRunner.h"
 
+#include "base/Clock.h"
+#include "base/KernelErrors.h"
 #include "cli/CliError.h"
 #include "cli/Command.h"
 #include "cli/Output.h"
-#include "kernel/Clock.h"
-#include "kernel/KernelErrors.h"
 
 #include <QDate>
 #include <QTime>

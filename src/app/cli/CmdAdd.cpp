@@ -1,6 +1,10 @@
 // tarvo add FILE --name TEXT [...]: creates a task the way the task editor's
 // "Create Task" does: the editor's defaults, its validation messages, its
 // duration syntax, and its order of writing the fields back into the task.
+#include "base/Clock.h"
+#include "base/DurationText.h"
+#include "base/KernelErrors.h"
+#include "base/TextLines.h"
 #include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
@@ -8,15 +12,11 @@
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
-#include "kernel/Clock.h"
-#include "kernel/DurationText.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/KernelErrors.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
-#include "kernel/TextLines.h"
 #include "platform/AppPaths.h"
-#include "scheduling/TMRecurrenceRuleList.h"
+#include "recurrence/TMRecurrenceRuleList.h"
 
 namespace {
 

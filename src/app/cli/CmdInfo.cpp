@@ -1,8 +1,8 @@
 // tarvo info FILE: what the file is and how much it holds.
+#include "base/Edition.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "filtering/TMFilterManager.h"
-#include "kernel/Edition.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
 #include "kernel/TTMTaskManager.h"

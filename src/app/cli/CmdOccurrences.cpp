@@ -1,12 +1,12 @@
 // tarvo occurrences FILE ID [--count N]: the next due dates of a task under the
 // rule in force, the first being its due date, and the rule's description.
+#include "base/KernelErrors.h"
 #include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "cli/TaskArgs.h"
-#include "kernel/KernelErrors.h"
 #include "kernel/TMTask.h"
-#include "scheduling/TMRecurrenceRuleList.h"
+#include "recurrence/TMRecurrenceRuleList.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include "cli/Publishing.h"
 #include "cli/Session.h"
 #include "exchange/Publisher.h"
-#include "platform/AppPaths.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
+#include "platform/AppPaths.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,7 @@
 // tarvo todo-html FILE RESOURCE-ID OUT: the resource's to-do list page, the
 // page the windows mail and put on the FTP server: the resource's open tasks
 // by due date, priority and name, with the columns chosen in the options.
+#include "base/KernelErrors.h"
 #include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "cli/Publishing.h"
@@ -8,7 +9,6 @@
 #include "exchange/Publisher.h"
 #include "exchange/TaskToHTML.h"
 #include "kernel/ITMResource.h"
-#include "kernel/KernelErrors.h"
 #include "platform/ExportFile.h"
 
 namespace {

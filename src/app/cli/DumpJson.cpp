@@ -1,18 +1,18 @@
 #include "cli/DumpJson.h"
 
+#include "base/TextLines.h"
 #include "cli/JsonWriter.h"
+#include "document/TMFacade.h"
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
 #include "kernel/ITMResource.h"
 #include "kernel/TMCategory.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
-#include "kernel/TextLines.h"
 #include "persistence/ColumnsLayoutStore.h"
-#include "scheduling/TMRecurrenceRuleList.h"
-#include "scheduling/TMRecurrenceRules.h"
+#include "recurrence/TMRecurrenceRuleList.h"
+#include "recurrence/TMRecurrenceRules.h"
 
 namespace DumpJson {
 

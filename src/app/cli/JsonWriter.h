@@ -7,8 +7,8 @@
 // string object for each.
 #pragma once
 
+#include "base/DateTime.h"
 #include "cli/Output.h"
-#include "kernel/DateTime.h"
 
 #include <QString>
 #include <QUuid>

@@ -1,9 +1,9 @@
 #include "cli/Publishing.h"
 
+#include "base/Edition.h"
+#include "base/KernelErrors.h"
 #include "cli/CliError.h"
 #include "exchange/Publisher.h"
-#include "kernel/Edition.h"
-#include "kernel/KernelErrors.h"
 #include "platform/AppPaths.h"
 
 #include <QEventLoop>

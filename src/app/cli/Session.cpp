@@ -1,9 +1,9 @@
 #include "cli/Session.h"
 
+#include "base/Edition.h"
+#include "base/KernelErrors.h"
 #include "cli/CliError.h"
 #include "cli/Command.h"
-#include "kernel/Edition.h"
-#include "kernel/KernelErrors.h"
 #include "platform/DatabaseFile.h"
 
 #include <QFileInfo>

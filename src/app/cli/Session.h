@@ -4,8 +4,8 @@
 // turned into the tool's exit codes.
 #pragma once
 
+#include "document/TMFacade.h"
 #include "kernel/Prompt.h"
-#include "kernel/TMFacade.h"
 
 #include <QString>
 

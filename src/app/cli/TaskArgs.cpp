@@ -1,8 +1,8 @@
 #include "cli/TaskArgs.h"
 
 #include "cli/CliError.h"
+#include "document/TMFacade.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
 

@@ -2,7 +2,7 @@
 // by their texts or codes, dates, task ids, and categories by name or id.
 #pragma once
 
-#include "kernel/DateTime.h"
+#include "base/DateTime.h"
 
 #include <QString>
 #include <QtGlobal>

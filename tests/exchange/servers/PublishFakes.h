@@ -3,18 +3,18 @@
 // need no server, and the waits of a test for the transfer threads.
 #pragma once
 
-#include "exchange/FtpClient.h"
-#include "exchange/MailClient.h"
-#include "kernel/KernelErrors.h"
+#include "base/DatabaseStream.h"
+#include "base/Edition.h"
+#include "base/KernelErrors.h"
+#include "document/TMFacade.h"
 #include "exchange/PublishUi.h"
-#include "kernel/DatabaseStream.h"
-#include "kernel/Edition.h"
 #include "kernel/ITMResource.h"
 #include "kernel/Prompt.h"
-#include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
 #include "persistence/TMApplicationPropManager.h"
+#include "transfer/FtpClient.h"
+#include "transfer/SmtpClient.h"
 
 #include <QEventLoop>
 #include <QThread>

@@ -1,0 +1,227 @@
+#include "base/Arch.h"
+
+#include "base/KernelErrors.h"
+#include "base/TextCodec.h"
+
+#include <QIODevice>
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+// Strings from a stream whose size is unknown are read in pieces of this size,
+// so that a huge length in damaged data cannot make us allocate it up front.
+constexpr qint64 kChunk = 64 * 1024;
+}
+
+TArch::TArch(QIODevice* stream)
+    : m_stream(stream)
+{
+}
+
+void TArch::SetBuffered(bool on)
+{
+    m_buffered = on;
+}
+
+void TArch::Flush()
+{
+    if (m_out.isEmpty())
+        return;
+    const QByteArray out = std::move(m_out);
+    m_out.clear();
+    WriteDevice(out.constData(), out.size());
+}
+
+bool TArch::Refill()
+{
+    m_in.resize(kChunk);
+    m_inPos = 0;
+    qint64 got = m_stream->read(m_in.data(), kChunk);
+    if (got == 0 && m_stream->isSequential() && m_stream->waitForReadyRead(30000))
+        got = m_stream->read(m_in.data(), kChunk);
+    m_in.resize(got > 0 ? got : 0);
+    return got > 0;
+}
+
+void TArch::ReadExact(char* buffer, qint64 count)
+{
+    if (!m_buffered) {
+        ReadDevice(buffer, count);
+        return;
+    }
+    while (count > 0) {
+        const qint64 available = m_in.size() - m_inPos;
+        if (available > 0) {
+            const qint64 n = std::min(available, count);
+            std::memcpy(buffer, m_in.constData() + m_inPos, static_cast<size_t>(n));
+            m_inPos += n;
+            buffer += n;
+            count -= n;
+        } else if (count >= kChunk) {
+            ReadDevice(buffer, count);  // a large piece goes straight through
+            return;
+        } else if (!Refill()) {
+            throw EReadError("unexpected end of data");
+        }
+    }
+}
+
+void TArch::ReadDevice(char* buffer, qint64 count)
+{
+    qint64 done = 0;
+    while (done < count) {
+        const qint64 got = m_stream->read(buffer + done, count - done);
+        if (got <= 0) {
+            if (got == 0 && m_stream->isSequential() && m_stream->waitForReadyRead(30000))
+                continue;
+            throw EReadError("unexpected end of data");
+        }
+        done += got;
+    }
+}
+
+void TArch::WriteExact(const char* buffer, qint64 count)
+{
+    if (!m_buffered) {
+        WriteDevice(buffer, count);
+        return;
+    }
+    m_out.append(buffer, count);
+    if (m_out.size() >= kChunk)
+        Flush();
+}
+
+void TArch::WriteDevice(const char* buffer, qint64 count)
+{
+    qint64 done = 0;
+    while (done < count) {
+        const qint64 put = m_stream->write(buffer + done, count - done);
+        // The device's own reason: a file says what the system said
+        // ("No space left on device"), and the caller names the file.
+        if (put <= 0)
+            throw EWriteError(m_stream->errorString().toStdString());
+        done += put;
+    }
+}
+
+QByteArray TArch::ReadBytes(qint64 count)
+{
+    QByteArray bytes;
+    if (!m_stream->isSequential()) {
+        const qint64 readAhead = m_buffered ? m_in.size() - m_inPos : 0;
+        if (count > readAhead + m_stream->size() - m_stream->pos())
+            throw EReadError("length beyond the end of data");
+        bytes.resize(count);
+        ReadExact(bytes.data(), count);
+        return bytes;
+    }
+    while (bytes.size() < count) {
+        const qint64 piece = std::min(kChunk, count - bytes.size());
+        const qsizetype at = bytes.size();
+        bytes.resize(at + piece);
+        ReadExact(bytes.data() + at, piece);
+    }
+    return bytes;
+}
+
+quint8 TArch::ReadRawByte()
+{
+    char c = 0;
+    ReadExact(&c, 1);
+    return static_cast<quint8>(c);
+}
+
+void TArch::WriteRawByte(quint8 value)
+{
+    const char c = static_cast<char>(value);
+    WriteExact(&c, 1);
+}
+
+qint32 TArch::ReadInt32()
+{
+    char raw[4];
+    ReadExact(raw, 4);
+    return qFromLittleEndian<qint32>(raw);
+}
+
+bool TArch::ReadBool()
+{
+    return ReadRawByte() != 0;
+}
+
+double TArch::ReadDouble()
+{
+    char raw[8];
+    ReadExact(raw, 8);
+    const quint64 bits = qFromLittleEndian<quint64>(raw);
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+QString TArch::ReadString()
+{
+    const qint32 length = ReadInt32();
+    if (length < 0)
+        throw EReadError("negative string length");
+    if (length == 0)
+        return QString();
+    // Straight from the read-ahead when the whole text is there: no copy.
+    if (m_buffered && length <= m_in.size() - m_inPos) {
+        const QByteArrayView bytes(m_in.constData() + m_inPos, length);
+        m_inPos += length;
+        return TextCodec::Decode(bytes);
+    }
+    return TextCodec::Decode(ReadBytes(length));
+}
+
+void TArch::WriteInt32(qint32 value)
+{
+    char raw[4];
+    qToLittleEndian<qint32>(value, raw);
+    WriteExact(raw, 4);
+}
+
+void TArch::WriteBool(bool value)
+{
+    WriteRawByte(value ? 1 : 0);
+}
+
+void TArch::WriteDouble(double value)
+{
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    char raw[8];
+    qToLittleEndian<quint64>(bits, raw);
+    WriteExact(raw, 8);
+}
+
+void TArch::WriteString(const QString& text)
+{
+    const QByteArray bytes = TextCodec::Encode(text);
+    WriteInt32(static_cast<qint32>(bytes.size()));
+    WriteExact(bytes.constData(), bytes.size());
+}
+
+TTMArch::TTMArch(QIODevice* stream)
+    : TArch(stream)
+{
+}
+
+void TTMArch::SetMode(quint8 mode)
+{
+    m_mode = mode;
+    m_version = -1;
+}
+
+quint8 TTMArch::ReadByte()
+{
+    return ReadRawByte();
+}
+
+void TTMArch::WriteByte(quint8 value)
+{
+    WriteRawByte(value);
+}
