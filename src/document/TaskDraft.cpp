@@ -55,11 +55,10 @@ void TTaskDraft::LoadRecurrenceHistory(const QString& path)
     } catch (const EKernelError&) {
         return;  // an unreadable history only costs the remembered rules
     }
-    for (quint8 kind = 0; kind < RuleKind::Count; ++kind) {
-        if (!stored.FindByKind(kind))
-            return;
-    }
-    rules.Assign(stored);
+    // A missing file reads as no rules; a file that lacks a kind reads with
+    // that kind's default rule.
+    if (stored.Count() > 0)
+        rules.Assign(stored);
 }
 
 void TTaskDraft::ChangeStatus(quint8 newStatus)

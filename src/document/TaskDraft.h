@@ -66,8 +66,8 @@ public:
     // The category a new task is proposed: the one chosen in the category
     // tree, else the first top-level category; empty when there is none.
     static QString DefaultCategoryId(const TTMFacade& document);
-    // The rules last confirmed in the editor, when the file holds one of each
-    // kind; otherwise the rules stay as they are.
+    // The rules last confirmed in the editor, a kind the file lacks by its
+    // default; the rules stay as they are when the file is missing or unreadable.
     void LoadRecurrenceHistory(const QString& path);
 
     // The status box: sets the completion as the status asks, and done.

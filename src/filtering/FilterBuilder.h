@@ -45,8 +45,8 @@ public:
     // Tells the filter's listeners that the working filter changed.
     void Finish();
 
-    // The first category the tree's condition holds (the one chosen in the
-    // tree); empty when it holds none.
+    // The smallest id the tree's condition holds: the category chosen in the
+    // tree or one of its subcategories; empty when it holds none.
     static QString ChosenCategoryId(const TTMFilterManager& filters);
 
 private:
