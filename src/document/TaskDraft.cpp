@@ -104,27 +104,52 @@ bool TTaskDraft::CompleteEditable() const
     return status == TaskStatus::Created || status == TaskStatus::Open;
 }
 
+TTaskDraft::Problem TTaskDraft::ProblemWith(Field field, const QString& soundPath)
+{
+    switch (field) {
+    case Field::Name:
+        return {field, QStringLiteral("You must fill 'Name'")};
+    case Field::Category:
+        return {field, QStringLiteral("You must select 'Category'")};
+    case Field::DueDate:
+        return {field, QStringLiteral("You must fill 'Due Date'")};
+    case Field::ReminderDate:
+        return {field, QStringLiteral("You must fill 'Reminder Date'")};
+    case Field::ReminderTime:
+        return {field, QStringLiteral("You must fill 'Reminder Time'")};
+    case Field::BeforeValue:
+        return {field, QStringLiteral("You must fill 'Before'.")};
+    case Field::BeforeUnit:
+        return {field, QStringLiteral("You must fill 'Before Kind'.")};
+    case Field::ReminderSound:
+        return {field, QStringLiteral("Sound file ('%1') wasn't found").arg(soundPath)};
+    }
+    return {field, QString()};
+}
+
 std::optional<TTaskDraft::Problem> TTaskDraft::Check() const
 {
     // A name of blanks shows nothing in the list, so it counts as none.
     if (name.trimmed().isEmpty())
-        return Problem{Field::Name, QStringLiteral("You must fill 'Name'")};
+        return ProblemWith(Field::Name);
     if (categoryId.isEmpty())
-        return Problem{Field::Category, QStringLiteral("You must select 'Category'")};
+        return ProblemWith(Field::Category);
     if (hasDueDate && !onceDue)
-        return Problem{Field::DueDate, QStringLiteral("You must fill 'Due Date'")};
+        return ProblemWith(Field::DueDate);
     if (!reminderOn)
         return std::nullopt;
-    if (reminderKind == ReminderKind::At && !reminderDate)
-        return Problem{Field::ReminderDate, QStringLiteral("You must fill 'Reminder Date'")};
-    if (reminderKind == ReminderKind::At && !reminderTime)
-        return Problem{Field::ReminderTime, QStringLiteral("You must fill 'Reminder Time'")};
-    if (reminderKind == ReminderKind::Before && !beforeValue)
-        return Problem{Field::BeforeValue, QStringLiteral("You must fill 'Before'.")};
-    if (reminderKind == ReminderKind::Before && !beforeUnit)
-        return Problem{Field::BeforeUnit, QStringLiteral("You must fill 'Before Kind'.")};
+    const bool at = reminderKind == ReminderKind::At;
+    const bool before = reminderKind == ReminderKind::Before;
+    if (at && !reminderDate)
+        return ProblemWith(Field::ReminderDate);
+    if (at && !reminderTime)
+        return ProblemWith(Field::ReminderTime);
+    if (before && !beforeValue)
+        return ProblemWith(Field::BeforeValue);
+    if (before && !beforeUnit)
+        return ProblemWith(Field::BeforeUnit);
     if (!reminderSound.isEmpty() && !QFileInfo::exists(reminderSound))
-        return Problem{Field::ReminderSound, QStringLiteral("Sound file ('%1') wasn't found").arg(reminderSound)};
+        return ProblemWith(Field::ReminderSound, reminderSound);
     return std::nullopt;
 }
 
@@ -134,7 +159,7 @@ ITMTask* TTaskDraft::Create(TTMFacade& document) const
         throw ETaskDraftRefused(*problem);
     ITMCategory* category = document.CategoryManager()->FindById(categoryId);
     if (!category)
-        throw ETaskDraftRefused({Field::Category, QStringLiteral("You must select 'Category'")});
+        throw ETaskDraftRefused(ProblemWith(Field::Category));
     TKernelBatch batch(&document);
     ITMTask* task = document.Tasks()->NewTask();
     WriteBack(*task, category);

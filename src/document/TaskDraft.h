@@ -78,6 +78,8 @@ public:
     // Whether the status leaves the completion to the user.
     bool CompleteEditable() const;
 
+    // The editor's message for the field; the sound file's names the path.
+    static Problem ProblemWith(Field field, const QString& soundPath = QString());
     // The first check that fails, in the editor's order; none when all pass.
     std::optional<Problem> Check() const;
 

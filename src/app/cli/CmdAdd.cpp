@@ -30,7 +30,7 @@ TTaskDraft ReadArguments(const TCommandLine& args)
     if (const auto problem = draft.Check(); problem && problem->field == TTaskDraft::Field::Name)
         Refuse(*problem);
     if (args.Has(QStringLiteral("category")) && args.Value(QStringLiteral("category")).trimmed().isEmpty())
-        Refuse({TTaskDraft::Field::Category, QStringLiteral("You must select 'Category'")});
+        Refuse(TTaskDraft::ProblemWith(TTaskDraft::Field::Category));
     if (args.Has(QStringLiteral("priority")))
         draft.priority = TaskArgs::Priority(args.Value(QStringLiteral("priority")), QStringLiteral("priority"));
     if (args.Has(QStringLiteral("status")))
