@@ -1,12 +1,12 @@
 #include "exchange/Publisher.h"
 
 #include "base/DateTexts.h"
-#include "kernel/TMKernel.h"
 #include "exchange/CSVExport.h"
 #include "exchange/PublishUi.h"
 #include "exchange/TaskToHTML.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
+#include "kernel/TMKernel.h"
 #include "kernel/TMTask.h"
 #include "persistence/TMApplicationPropManager.h"
 
@@ -77,11 +77,7 @@ bool WriteLines(const QString& path, const QStringList& lines)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
-    // UTF-8 with its byte-order mark, so a browser shows every character right
-    // although the page names no character set.
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
+    const QByteArray bytes = TPublisher::PageBytes(lines);
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
@@ -155,7 +151,7 @@ void TPublisher::SendToDoListByMail(const std::vector<ITMResource*>& resources)
             NoDataFor(*resource);
             continue;
         }
-        const QStringList page = RenderPage(tasks, ToDoListTitle(MarkupName(resource->GetName())));
+        const QStringList page = RenderToDoListPage(*resource, tasks);
         const QString attachment = m_settings.AttachCSV() ? WriteAttachment(tasks, resource->GetName()) : QString();
         QueueMail(true, resource->GetEMail(), attachment, page, ToDoListTitle(resource->GetName()));
     }
@@ -168,13 +164,10 @@ void TPublisher::PutToDoListOnFtp(const std::vector<ITMResource*>& resources)
         return;
     const bool notify = m_settings.FtpSendNotify();
     for (ITMResource* resource : resources) {
-        const std::vector<ITMTask*> tasks = CollectTasks(*resource, true);
-        if (tasks.empty()) {
-            NoDataFor(*resource);
+        const QStringList lines = ToDoListPage(*resource);
+        if (lines.isEmpty())
             continue;
-        }
-        const QString page = WritePage(RenderPage(tasks, ToDoListTitle(MarkupName(resource->GetName()))),
-                                       resource->GetName());
+        const QString page = WritePage(lines, resource->GetName());
         if (page.isEmpty())
             continue;
         const QString remoteName = RemoteName(*resource);
@@ -291,6 +284,24 @@ std::vector<ITMTask*> TPublisher::CollectTasks(const ITMResource& resource, bool
     return tasks;
 }
 
+QStringList TPublisher::ToDoListPage(const ITMResource& resource) const
+{
+    const std::vector<ITMTask*> tasks = CollectTasks(resource, true);
+    if (tasks.empty()) {
+        NoDataFor(resource);
+        return {};
+    }
+    return RenderToDoListPage(resource, tasks);
+}
+
+QByteArray TPublisher::PageBytes(const QStringList& lines)
+{
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString& line : lines)
+        bytes += line.toUtf8() + "\r\n";
+    return bytes;
+}
+
 QString TPublisher::RemoteName(const ITMResource& resource)
 {
     QString name = resource.GetFtpFileName();
@@ -368,6 +379,11 @@ QStringList TPublisher::RenderPage(const std::vector<ITMTask*>& tasks, const QSt
     return lines;
 }
 
+QStringList TPublisher::RenderToDoListPage(const ITMResource& resource, const std::vector<ITMTask*>& tasks) const
+{
+    return RenderPage(tasks, ToDoListTitle(MarkupName(resource.GetName())));
+}
+
 QString TPublisher::WriteAttachment(const std::vector<ITMTask*>& tasks, const QString& resourceName)
 {
     const QString path = NewTempFile(QStringLiteral(".csv"));
@@ -407,7 +423,7 @@ bool TPublisher::Allowed() const
     return m_settings.IsTeamEdition();
 }
 
-void TPublisher::NoDataFor(const ITMResource& resource)
+void TPublisher::NoDataFor(const ITMResource& resource) const
 {
     m_ui.Information(
         QStringLiteral("No data to send for resource '%1',all task have been completed.").arg(resource.GetName()));

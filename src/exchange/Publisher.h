@@ -10,6 +10,7 @@
 #include "transfer/FtpClient.h"
 #include "transfer/SmtpClient.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -92,6 +93,12 @@ public:
     // The resource's tasks by due date, then priority, then name; the done ones
     // left out when asked.
     std::vector<ITMTask*> CollectTasks(const ITMResource& resource, bool onlyOpen) const;
+    // The page of the resource's open tasks, as mailed and put on the server;
+    // none, and the user told so, when all its tasks are done.
+    QStringList ToDoListPage(const ITMResource& resource) const;
+    // A page's lines as its file holds them: UTF-8 with its byte-order mark
+    // (the page names no character set), every line ended by CR LF.
+    static QByteArray PageBytes(const QStringList& lines);
     // The resource's page name on the server, ".html" included.
     static QString RemoteName(const ITMResource& resource);
     // The web address of a page under the HTTP address of the settings.
@@ -119,13 +126,14 @@ private:
     void TransferFinished();
     // The page as lines; empty for no tasks.
     QStringList RenderPage(const std::vector<ITMTask*>& tasks, const QString& title) const;
+    QStringList RenderToDoListPage(const ITMResource& resource, const std::vector<ITMTask*>& tasks) const;
     // The tasks in a new temporary CSV file; empty when it could not be written.
     QString WriteAttachment(const std::vector<ITMTask*>& tasks, const QString& resourceName);
     // The page in a new temporary HTML file; empty when it could not be written.
     QString WritePage(const QStringList& lines, const QString& resourceName);
     QString NewTempFile(const QString& extension) const;
     bool Allowed() const;
-    void NoDataFor(const ITMResource& resource);
+    void NoDataFor(const ITMResource& resource) const;
 
     ITMKernel& m_kernel;
     TTMApplicationPropManager& m_settings;

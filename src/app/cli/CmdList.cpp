@@ -9,169 +9,88 @@
 #include "cli/TaskArgs.h"
 #include "cli/TextTable.h"
 #include "filtering/DateRanges.h"
+#include "filtering/FilterBuilder.h"
 #include "filtering/TMFilterItem.h"
-#include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
 
-#include <array>
 #include <vector>
 
 namespace {
 
-const QString kCategoryField = QStringLiteral("FCategory");
-
-// The working filter's condition of that name and kind, emptied and enabled:
-// an option replaces whatever a preset said about the same field.
-template <class Condition>
-Condition* FreshCondition(TTMFilterItem* filter, const QString& name)
+// A code per value of a repeatable option.
+std::vector<quint8> Codes(const TCommandLine& args, const QString& option,
+                          quint8 (*parse)(const QString&, const QString&))
 {
-    auto* condition = dynamic_cast<Condition*>(filter->FindField(name));
-    if (!condition) {
-        filter->RemoveField(name);
-        condition = static_cast<Condition*>(filter->AddField(Condition::StaticClassName(), name));
-    }
-    condition->Clear();
-    condition->SetEnabled(true);
-    return condition;
+    std::vector<quint8> codes;
+    for (const QString& text : args.Values(option))
+        codes.push_back(parse(text, option));
+    return codes;
 }
 
-QString Simplified(const QString& text)
+int DueRange(const QString& text)
 {
-    QString simple = text.toLower();
-    simple.remove(QLatin1Char(' '));
-    simple.remove(QLatin1Char('-'));
-    simple.remove(QLatin1Char('_'));
-    return simple;
-}
-
-int DateRangeByCaption(const QString& text)
-{
-    for (int range = 0; range < TMDateRange::Count; ++range) {
-        if (Simplified(text) == Simplified(DateRangeCaption(range)))
-            return range;
-    }
+    const int range = DateRangeByCaption(text);
+    if (range >= 0)
+        return range;
     QStringList captions;
-    for (int range = 0; range < TMDateRange::Count; ++range)
-        captions.append(DateRangeCaption(range));
+    for (int i = 0; i < TMDateRange::Count; ++i)
+        captions.append(DateRangeCaption(i));
     throw UsageError(QStringLiteral("--due: unknown range '%1'; use one of %2.")
                          .arg(text, captions.join(QStringLiteral(", "))));
 }
 
-void ApplyPreset(TTMFilterManager* filters, const QString& name)
+void ApplyPreset(TFilterBuilder& builder, const TTMFilterManager& filters, const QString& name)
 {
-    int found = -1;
-    for (int i = 0; i < filters->GetPresetCount() && found < 0; ++i) {
-        if (filters->GetPreset(i)->GetName() == name)
-            found = i;
-    }
-    for (int i = 0; i < filters->GetPresetCount() && found < 0; ++i) {
-        if (filters->GetPreset(i)->GetName().compare(name, Qt::CaseInsensitive) == 0)
-            found = i;
-    }
+    const int found = builder.FindPreset(name);
     if (found < 0) {
         QStringList names;
-        for (int i = 0; i < filters->GetPresetCount(); ++i)
-            names.append(filters->GetPreset(i)->GetName());
+        for (int i = 0; i < filters.GetPresetCount(); ++i)
+            names.append(filters.GetPreset(i)->GetName());
         throw InputError(names.isEmpty() ? QStringLiteral("The database has no filter presets.")
                                          : QStringLiteral("No filter preset is named '%1'; the presets are: %2.")
                                                .arg(name, names.join(QStringLiteral(", "))));
     }
-    filters->ApplyPreset(found);
-}
-
-// A category chosen in the tree filters by itself and its whole subtree.
-void FilterByCategory(TTMFacade& kernel, TTMFilterItem* work, const QString& nameOrId)
-{
-    ITMCategory* category = TaskArgs::FindCategory(kernel, nameOrId);
-    if (!category)
-        throw InputError(QStringLiteral("No category is named '%1'.").arg(nameOrId));
-    QStringList ids;
-    kernel.CategoryManager()->CollectDescendantIds(category, &ids);
-    ids.append(category->GetIdText());
-    auto* condition = dynamic_cast<TTMFilterItemField_Array*>(work->FindField(kCategoryField));
-    if (!condition) {
-        work->RemoveField(kCategoryField);
-        condition = static_cast<TTMFilterItemField_Array*>(
-            work->AddField(TTMFilterItemField_Array::StaticClassName(), kCategoryField));
-        condition->SetFixed(true);
-    }
-    condition->Clear();
-    for (const QString& id : ids)
-        condition->AddValue(id, QString());
+    builder.ApplyPreset(found);
 }
 
 void BuildFilter(TInvocation& invocation, TTMFacade& kernel)
 {
     const TCommandLine& args = invocation.Args();
     TTMFilterManager* filters = kernel.FilterManager();
-    TTMFilterItem* work = filters->GetWorkItem();
+    TFilterBuilder builder(*filters);
     TKernelBatch batch(&kernel);
-    // Whatever filter the windows left in the file does not apply here.
-    work->Clear(false);
-    work->ClearField(kCategoryField);
+    builder.Reset();
     if (args.Has(QStringLiteral("preset")))
-        ApplyPreset(filters, args.Value(QStringLiteral("preset")));
-
-    if (args.Has(QStringLiteral("status"))) {
-        auto* status = FreshCondition<TTMFilterItemField_Array>(work, QStringLiteral("FStatus"));
-        for (const QString& text : args.Values(QStringLiteral("status"))) {
-            const quint8 code = TaskArgs::Status(text, QStringLiteral("status"));
-            status->AddValue(QString::number(code), StatusText(code));
-        }
+        ApplyPreset(builder, *filters, args.Value(QStringLiteral("preset")));
+    if (args.Has(QStringLiteral("status")))
+        builder.SetStatuses(Codes(args, QStringLiteral("status"), &TaskArgs::Status));
+    if (args.Has(QStringLiteral("priority")))
+        builder.SetPriorities(Codes(args, QStringLiteral("priority"), &TaskArgs::Priority));
+    if (args.Has(QStringLiteral("category"))) {
+        const QString nameOrId = args.Value(QStringLiteral("category"));
+        const ITMCategory* category = TaskArgs::FindCategory(kernel, nameOrId);
+        if (!category)
+            throw InputError(QStringLiteral("No category is named '%1'.").arg(nameOrId));
+        builder.SetCategory(*category, *kernel.CategoryManager());
     }
-    if (args.Has(QStringLiteral("priority"))) {
-        auto* priority = FreshCondition<TTMFilterItemField_Array>(work, QStringLiteral("FPriority"));
-        for (const QString& text : args.Values(QStringLiteral("priority"))) {
-            const quint8 code = TaskArgs::Priority(text, QStringLiteral("priority"));
-            priority->AddValue(QString::number(code), PriorityText(code));
-        }
-    }
-    if (args.Has(QStringLiteral("category")))
-        FilterByCategory(kernel, work, args.Value(QStringLiteral("category")));
     if (args.Has(QStringLiteral("name")))
-        FreshCondition<TTMFilterItemField_String>(work, QStringLiteral("FTaskName"))
-            ->SetText(args.Value(QStringLiteral("name")));
+        builder.SetNameText(args.Value(QStringLiteral("name")));
     if (args.Has(QStringLiteral("done"))) {
         const QString done = args.Value(QStringLiteral("done")).toLower();
         if (done != QLatin1String("yes") && done != QLatin1String("no"))
             throw UsageError(QStringLiteral("--done takes yes or no."));
-        // The completion field holds 1 for a done task and 2 for one that is not.
-        auto* condition = FreshCondition<TTMFilterItemField_Integer>(work, QStringLiteral("FDone"));
-        condition->SetValue(done == QLatin1String("yes") ? 1 : 2);
-        condition->SetActive(true);
+        builder.SetDone(done == QLatin1String("yes"));
     }
     if (args.Has(QStringLiteral("due")) && args.Has(QStringLiteral("due-before")))
         throw UsageError(QStringLiteral("Give either --due or --due-before."));
-    if (args.Has(QStringLiteral("due"))) {
-        auto* due = FreshCondition<TTMFilterItemField_Date>(work, QStringLiteral("FDueDate"));
-        due->SetRange(static_cast<quint8>(DateRangeByCaption(args.Value(QStringLiteral("due")))));
-        due->SetMode(TMDateFilterMode::Range);
-    }
-    if (args.Has(QStringLiteral("due-before"))) {
-        auto* due = FreshCondition<TTMFilterItemField_Date>(work, QStringLiteral("FDueDate"));
-        due->SetValue(TaskArgs::DateTime(args.Value(QStringLiteral("due-before")), QStringLiteral("due-before")));
-        due->SetOperator(TMDateOperator::Less);
-        due->SetMode(TMDateFilterMode::Compare);
-    }
-    filters->NotifyChanged();
-}
-
-std::vector<ITMTask*> AcceptedTasks(TTMFacade& kernel)
-{
-    TTMFilterManager* filters = kernel.FilterManager();
-    const TTMFilterItem* work = filters->GetWorkItem();
-    TTMFilterPass pass(filters);
-    std::vector<ITMTask*> accepted;
-    const TTMTaskManager& tasks = *kernel.Tasks();
-    for (int i = 0; i < tasks.Count(); ++i) {
-        ITMTask* task = tasks.GetTask(i);
-        if (work->Accepts(*task))
-            accepted.push_back(task);
-    }
-    return accepted;
+    if (args.Has(QStringLiteral("due")))
+        builder.SetDueRange(DueRange(args.Value(QStringLiteral("due"))));
+    if (args.Has(QStringLiteral("due-before")))
+        builder.SetDueBefore(TaskArgs::DateTime(args.Value(QStringLiteral("due-before")), QStringLiteral("due-before")));
+    builder.Finish();
 }
 
 // Free texts get a cap, so that one long name cannot widen every row, and may
@@ -217,7 +136,7 @@ int RunList(TInvocation& invocation)
         throw UsageError(QStringLiteral("Give either --json or --count."));
     TSession session(invocation, TSession::Access::Read);
     BuildFilter(invocation, session.Kernel());
-    const std::vector<ITMTask*> tasks = AcceptedTasks(session.Kernel());
+    const std::vector<ITMTask*> tasks = AcceptedTasks(*session.Kernel().FilterManager(), *session.Kernel().Tasks());
     TOutput& out = invocation.Out();
     if (args.Has(QStringLiteral("count"))) {
         out << QString::number(tasks.size()) << '\n';

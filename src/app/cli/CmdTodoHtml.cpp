@@ -7,7 +7,6 @@
 #include "cli/Publishing.h"
 #include "cli/Session.h"
 #include "exchange/Publisher.h"
-#include "exchange/TaskToHTML.h"
 #include "kernel/ITMResource.h"
 #include "platform/ExportFile.h"
 
@@ -24,13 +23,8 @@ ITMResource* FindResource(TTMFacade& kernel, const QString& idText)
     return kernel.ResourceManager()->GetResource(index);
 }
 
-// As the pages for the FTP server are written: UTF-8 with its byte-order mark
-// (the page names no character set), every line ended by CR LF.
-void WritePage(const QString& path, const QStringList& lines)
+void WritePage(const QString& path, const QByteArray& bytes)
 {
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + "\r\n";
     ExportFile file(path);
     if (!file.Open() || file.Device()->write(bytes) != bytes.size() || !file.Commit())
         throw FileError(QStringLiteral("%1: %2").arg(path, file.ErrorString()));
@@ -48,18 +42,10 @@ int RunTodoHtml(TInvocation& invocation)
     LoadProgramSettings(settings);
     TCliPublishUi ui;
     TPublisher publisher(kernel, settings, ui);
-    const std::vector<ITMTask*> tasks = publisher.CollectTasks(*resource, true);
-    if (tasks.empty()) {
-        ui.Information(QStringLiteral("No data to send for resource '%1',all task have been completed.")
-                           .arg(resource->GetName()));
-        return 0;
-    }
-    QStringList lines;
-    // The name goes into the markup escaped, as on the published pages.
-    const QString name = resource->GetName().isEmpty() ? QString() : TTaskToHTML::HtmlEscape(resource->GetName());
-    const QString title = QStringLiteral("To Do List for '%1'").arg(name);
-    TTaskToHTML(settings.TaskColumnList(), kernel.AssignmentManager()).RenderPage(lines, tasks, title);
-    WritePage(outPath, lines);
+    // The publisher tells the user when there is nothing to write.
+    const QStringList page = publisher.ToDoListPage(*resource);
+    if (!page.isEmpty())
+        WritePage(outPath, TPublisher::PageBytes(page));
     return 0;
 }
 

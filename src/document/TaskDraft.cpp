@@ -1,0 +1,233 @@
+#include "document/TaskDraft.h"
+
+#include "base/Clock.h"
+#include "document/TMFacade.h"
+#include "filtering/FilterBuilder.h"
+#include "kernel/ITMCategory.h"
+#include "kernel/TMTask.h"
+#include "kernel/TTMTaskManager.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr qint32 kFull = 100;
+constexpr qint32 kAlmostFull = 99;
+constexpr qint32 kStarted = 1;
+
+bool IsFinalStatus(quint8 status)
+{
+    return status == TaskStatus::Cancelled || status == TaskStatus::Ok;
+}
+
+}  // namespace
+
+TTaskDraft::TTaskDraft()
+    : priority(TaskPriority::Normal)
+    , dueDate(Clock::Now())
+    , onceDue(dueDate)
+    , status(TaskStatus::Created)
+    , reminderKind(ReminderKind::At)
+    , reminderDate(DateUtil::DateOf(dueDate))
+    , reminderTime(DateUtil::TimeOf(dueDate))
+    , beforeValue(1)
+    , beforeUnit(ReminderUnit::Minutes)
+    , recurrenceKind(RuleKind::Once)
+    , lastRecurrenceKind(RuleKind::Once)
+{
+    rules.CreateDefaults();
+}
+
+QString TTaskDraft::DefaultCategoryId(const TTMFacade& document)
+{
+    const ITMCategoryManager& categories = *document.CategoryManager();
+    if (const ITMCategory* chosen = categories.FindById(TFilterBuilder::ChosenCategoryId(*document.FilterManager())))
+        return chosen->GetIdText();
+    const ITMCategory* root = categories.Root();
+    return root->ChildCount() > 0 ? root->Child(0)->GetIdText() : QString();
+}
+
+void TTaskDraft::LoadRecurrenceHistory(const QString& path)
+{
+    TTMRecurrenceRuleList stored;
+    try {
+        stored.LoadFromFile(path);
+    } catch (const EKernelError&) {
+        return;  // an unreadable history only costs the remembered rules
+    }
+    // A missing file reads as no rules; a file that lacks a kind reads with
+    // that kind's default rule.
+    if (stored.Count() > 0)
+        rules.Assign(stored);
+}
+
+void TTaskDraft::ChangeStatus(quint8 newStatus)
+{
+    status = newStatus;
+    switch (status) {
+    case TaskStatus::Created:
+        complete = 0;
+        break;
+    case TaskStatus::Open:
+        if (complete == kFull)
+            complete = kAlmostFull;
+        else if (complete == 0)
+            complete = kStarted;
+        break;
+    case TaskStatus::PutOnHold:
+        if (complete == kFull)
+            complete = 0;
+        break;
+    case TaskStatus::Cancelled:
+    case TaskStatus::Ok:
+        complete = kFull;
+        break;
+    default:
+        break;
+    }
+    done = IsFinalStatus(status) || complete == kFull;
+}
+
+void TTaskDraft::ChangeComplete(qint32 percent)
+{
+    complete = percent;
+    if (complete > 0 && complete < kFull && status != TaskStatus::Open)
+        ChangeStatus(TaskStatus::Open);
+    else if (complete == kFull && !IsFinalStatus(status))
+        ChangeStatus(TaskStatus::Ok);
+    else
+        done = IsFinalStatus(status) || complete == kFull;
+}
+
+bool TTaskDraft::CompleteEditable() const
+{
+    return status == TaskStatus::Created || status == TaskStatus::Open;
+}
+
+TTaskDraft::Problem TTaskDraft::ProblemWith(Field field, const QString& soundPath)
+{
+    switch (field) {
+    case Field::Name:
+        return {field, QStringLiteral("You must fill 'Name'")};
+    case Field::Category:
+        return {field, QStringLiteral("You must select 'Category'")};
+    case Field::DueDate:
+        return {field, QStringLiteral("You must fill 'Due Date'")};
+    case Field::ReminderDate:
+        return {field, QStringLiteral("You must fill 'Reminder Date'")};
+    case Field::ReminderTime:
+        return {field, QStringLiteral("You must fill 'Reminder Time'")};
+    case Field::BeforeValue:
+        return {field, QStringLiteral("You must fill 'Before'.")};
+    case Field::BeforeUnit:
+        return {field, QStringLiteral("You must fill 'Before Kind'.")};
+    case Field::ReminderSound:
+        return {field, QStringLiteral("Sound file ('%1') wasn't found").arg(soundPath)};
+    }
+    return {field, QString()};
+}
+
+std::optional<TTaskDraft::Problem> TTaskDraft::Check() const
+{
+    // A name of blanks shows nothing in the list, so it counts as none.
+    if (name.trimmed().isEmpty())
+        return ProblemWith(Field::Name);
+    if (categoryId.isEmpty())
+        return ProblemWith(Field::Category);
+    if (hasDueDate && !onceDue)
+        return ProblemWith(Field::DueDate);
+    if (!reminderOn)
+        return std::nullopt;
+    const bool at = reminderKind == ReminderKind::At;
+    const bool before = reminderKind == ReminderKind::Before;
+    if (at && !reminderDate)
+        return ProblemWith(Field::ReminderDate);
+    if (at && !reminderTime)
+        return ProblemWith(Field::ReminderTime);
+    if (before && !beforeValue)
+        return ProblemWith(Field::BeforeValue);
+    if (before && !beforeUnit)
+        return ProblemWith(Field::BeforeUnit);
+    if (!reminderSound.isEmpty() && !QFileInfo::exists(reminderSound))
+        return ProblemWith(Field::ReminderSound, reminderSound);
+    return std::nullopt;
+}
+
+ITMTask* TTaskDraft::Create(TTMFacade& document) const
+{
+    if (const std::optional<Problem> problem = Check())
+        throw ETaskDraftRefused(*problem);
+    ITMCategory* category = document.CategoryManager()->FindById(categoryId);
+    if (!category)
+        throw ETaskDraftRefused(ProblemWith(Field::Category));
+    TKernelBatch batch(&document);
+    ITMTask* task = document.Tasks()->NewTask();
+    WriteBack(*task, category);
+    document.Tasks()->NotifyAdded(task);
+    return task;
+}
+
+void TTaskDraft::RulesToWrite(TTMRecurrenceRuleList& out) const
+{
+    out.Assign(rules);
+    if (recurrenceKind == RuleKind::Once && onceDue)
+        out.FindByKind(RuleKind::Once)->SetStartDate(*onceDue);
+}
+
+bool TTaskDraft::ReminderUnchanged(const ITMTask& task, const TTMRecurrenceRuleList& newRules) const
+{
+    return reminderOn == task.GetReminderOn() && beforeUnit == task.GetReminderBeforeUnit() &&
+           beforeValue == task.GetReminderBeforeValue() && reminderKind == task.GetReminderKind() &&
+           reminderEMail == task.GetReminderEMail() && reminderSound == task.GetReminderSound() &&
+           reminderDate == task.GetReminderDate() && reminderTime == task.GetReminderTime() &&
+           recurrenceKind == task.GetRecurrenceKind() && newRules.IsEqual(task.RecurrenceRules());
+}
+
+void TTaskDraft::WriteBack(ITMTask& task, ITMCategory* category) const
+{
+    // While the mark is set, setting a repeating task done does not complete
+    // an occurrence yet: that waits until every field is in place.
+    task.SetEditing(true);
+    task.SetName(name);
+    task.SetCategory(category);
+    task.SetNotePlainText(plainNote);
+    task.SetNoteRTFText(richNote);
+    task.SetPriority(priority);
+    task.SetHasDueDate(hasDueDate);
+    task.SetDueDate(dueDate);
+
+    TTMRecurrenceRuleList newRules;
+    RulesToWrite(newRules);
+    const bool recompute = !ReminderUnchanged(task, newRules);
+
+    task.SetReminderOn(reminderOn);
+    if (reminderDate)
+        task.SetReminderDate(*reminderDate);
+    if (reminderTime)
+        task.SetReminderTime(*reminderTime);
+    task.SetReminderSound(reminderSound);
+    task.SetReminderEMail(reminderEMail);
+    task.SetReminderShowMessage(showMessage);
+    task.SetReminderKind(reminderKind);
+    if (beforeValue)
+        task.SetReminderBeforeValue(*beforeValue);
+    if (beforeUnit)
+        task.SetReminderBeforeUnit(*beforeUnit);
+    task.SetComplete(complete);
+    task.SetStatus(status);
+    task.SetURL(url);
+    task.SetEstimatedTime(estimatedDays);
+    task.SetActualTime(actualDays);
+    task.SetDone(done);
+    task.SetDateModified(Clock::Now());
+
+    task.SetRecurrenceRules(newRules);
+    task.SetRecurrenceKind(recurrenceKind);
+    task.SetLastRecurrenceKind(lastRecurrenceKind);
+    if (recompute)
+        task.RecomputeAlarm();
+
+    task.SetEditing(false);
+    if (recurrenceKind != RuleKind::Once && done)
+        task.SetDone(true);
+}
