@@ -12,11 +12,11 @@
 #include "exchange/CSVExport.h"
 #include "exchange/CSVImport.h"
 #include "kernel/DatabaseStream.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMCategory.h"
 #include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QBuffer>
 

@@ -5,10 +5,10 @@
 
 #include "kernel/DatabaseStream.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMCategory.h"
 #include "kernel/TMFacade.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QCoreApplication>
 

@@ -3,9 +3,9 @@
 // English locale, standard input fed in and both outputs captured.
 #pragma once
 
-#include "kernel/Prompt.h"
 #include "kernel/TMFacade.h"
 #include "platform/DatabaseFile.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QByteArray>
 #include <QDir>

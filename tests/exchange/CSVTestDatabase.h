@@ -7,11 +7,11 @@
 
 #include "kernel/DatabaseStream.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QBuffer>
 

@@ -4,10 +4,10 @@
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
 #include "kernel/KernelErrors.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>

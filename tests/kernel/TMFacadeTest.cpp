@@ -5,7 +5,6 @@
 #include "filtering/TMFilterStruct.h"
 #include "kernel/Clipboard.h"
 #include "kernel/Clock.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMAssignment.h"
 #include "kernel/TMCategory.h"
 #include "kernel/TMEvents.h"
@@ -13,6 +12,7 @@
 #include "kernel/TMResource.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

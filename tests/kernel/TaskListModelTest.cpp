@@ -3,11 +3,11 @@
 // tester through every kind of change the task list knows.
 #include "kernel/Clipboard.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractListModel>

@@ -4,13 +4,13 @@
 #include "kernel/Clipboard.h"
 #include "kernel/DatabaseStream.h"
 #include "kernel/ITMResource.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMCategory.h"
 #include "kernel/TMFacade.h"
 #include "kernel/TTMTaskManager.h"
 #include "persistence/ColumnsLayoutStore.h"
 #include "persistence/FixtureBuilder.h"
 #include "scheduling/TMRecurrenceRuleList.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

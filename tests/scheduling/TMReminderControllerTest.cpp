@@ -1,12 +1,12 @@
 #include "scheduling/TMReminderController.h"
 
 #include "kernel/Clock.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
 #include "scheduling/TMRecurrenceRuleList.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,12 +5,12 @@
 #include "kernel/Clock.h"
 #include "kernel/DateTexts.h"
 #include "kernel/DateTime.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
 #include "persistence/Settings.h"
+#include "support/ScriptedPrompt.h"
 #include "support/SummerTime.h"
 #include "support/TestSupport.h"
 

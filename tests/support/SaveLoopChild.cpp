@@ -1,10 +1,10 @@
 // A helper program for the safe-saving test: opens a database, then saves it
 // over and over with every task renamed for the round, printing each finished
 // round, until it is killed.
-#include "kernel/Prompt.h"
 #include "kernel/TMFacade.h"
 #include "kernel/TTMTaskManager.h"
 #include "platform/DatabaseFile.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QCoreApplication>
 

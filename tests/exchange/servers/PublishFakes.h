@@ -10,11 +10,11 @@
 #include "kernel/DatabaseStream.h"
 #include "kernel/Edition.h"
 #include "kernel/ITMResource.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMFacade.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
 #include "persistence/TMApplicationPropManager.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QEventLoop>
 #include <QThread>
