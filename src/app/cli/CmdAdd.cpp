@@ -18,6 +18,8 @@
 #include "platform/AppPaths.h"
 #include "scheduling/TMRecurrenceRuleList.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 // What the editor's controls would hold when OK is pressed.
@@ -55,10 +57,10 @@ TNewTask ReadArguments(const TCommandLine& args)
     TNewTask t;
     t.name = args.Value(QStringLiteral("name"));
     if (t.name.trimmed().isEmpty())
-        throw InputError(QStringLiteral("You must fill 'Name'"));
+        throw InputError(QCoreApplication::translate("CmdAdd", "You must fill 'Name'"));
     t.categoryText = args.Value(QStringLiteral("category"));
     if (args.Has(QStringLiteral("category")) && t.categoryText.trimmed().isEmpty())
-        throw InputError(QStringLiteral("You must select 'Category'"));
+        throw InputError(QCoreApplication::translate("CmdAdd", "You must select 'Category'"));
     if (args.Has(QStringLiteral("priority")))
         t.priority = TaskArgs::Priority(args.Value(QStringLiteral("priority")), QStringLiteral("priority"));
     if (args.Has(QStringLiteral("status")))
@@ -158,11 +160,11 @@ int RunAdd(TInvocation& invocation)
     ITMCategory* category = t.categoryText.isEmpty() ? DefaultCategory(kernel)
                                                      : TaskArgs::FindOrCreateCategory(kernel, t.categoryText);
     if (!category)
-        throw InputError(QStringLiteral("You must select 'Category'"));
+        throw InputError(QCoreApplication::translate("CmdAdd", "You must select 'Category'"));
     const ITMTask* task = CreateTask(kernel, t, category);
     session.Save();
     TOutput& out = invocation.Out();
-    out.SetNoteIfLost(QStringLiteral("the task was saved with the id %1").arg(task->GetIdText()));
+    out.SetNoteIfLost(QCoreApplication::translate("CmdAdd", "the task was saved with the id %1").arg(task->GetIdText()));
     out << task->GetIdText() << '\n';
     return 0;
 }

@@ -19,6 +19,8 @@
 #include <array>
 #include <vector>
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString kCategoryField = QStringLiteral("FCategory");
@@ -56,7 +58,7 @@ int DateRangeByCaption(const QString& text)
     QStringList captions;
     for (int range = 0; range < TMDateRange::Count; ++range)
         captions.append(DateRangeCaption(range));
-    throw UsageError(QStringLiteral("--due: unknown range '%1'; use one of %2.")
+    throw UsageError(QCoreApplication::translate("CmdList", "--due: unknown range '%1'; use one of %2.")
                          .arg(text, captions.join(QStringLiteral(", "))));
 }
 
@@ -75,8 +77,8 @@ void ApplyPreset(TTMFilterManager* filters, const QString& name)
         QStringList names;
         for (int i = 0; i < filters->GetPresetCount(); ++i)
             names.append(filters->GetPreset(i)->GetName());
-        throw InputError(names.isEmpty() ? QStringLiteral("The database has no filter presets.")
-                                         : QStringLiteral("No filter preset is named '%1'; the presets are: %2.")
+        throw InputError(names.isEmpty() ? QCoreApplication::translate("CmdList", "The database has no filter presets.")
+                                         : QCoreApplication::translate("CmdList", "No filter preset is named '%1'; the presets are: %2.")
                                                .arg(name, names.join(QStringLiteral(", "))));
     }
     filters->ApplyPreset(found);
@@ -87,7 +89,7 @@ void FilterByCategory(TTMFacade& kernel, TTMFilterItem* work, const QString& nam
 {
     ITMCategory* category = TaskArgs::FindCategory(kernel, nameOrId);
     if (!category)
-        throw InputError(QStringLiteral("No category is named '%1'.").arg(nameOrId));
+        throw InputError(QCoreApplication::translate("CmdList", "No category is named '%1'.").arg(nameOrId));
     QStringList ids;
     kernel.CategoryManager()->CollectDescendantIds(category, &ids);
     ids.append(category->GetIdText());
@@ -137,14 +139,14 @@ void BuildFilter(TInvocation& invocation, TTMFacade& kernel)
     if (args.Has(QStringLiteral("done"))) {
         const QString done = args.Value(QStringLiteral("done")).toLower();
         if (done != QLatin1String("yes") && done != QLatin1String("no"))
-            throw UsageError(QStringLiteral("--done takes yes or no."));
+            throw UsageError(QCoreApplication::translate("CmdList", "--done takes yes or no."));
         // The completion field holds 1 for a done task and 2 for one that is not.
         auto* condition = FreshCondition<TTMFilterItemField_Integer>(work, QStringLiteral("FDone"));
         condition->SetValue(done == QLatin1String("yes") ? 1 : 2);
         condition->SetActive(true);
     }
     if (args.Has(QStringLiteral("due")) && args.Has(QStringLiteral("due-before")))
-        throw UsageError(QStringLiteral("Give either --due or --due-before."));
+        throw UsageError(QCoreApplication::translate("CmdList", "Give either --due or --due-before."));
     if (args.Has(QStringLiteral("due"))) {
         auto* due = FreshCondition<TTMFilterItemField_Date>(work, QStringLiteral("FDueDate"));
         due->SetRange(static_cast<quint8>(DateRangeByCaption(args.Value(QStringLiteral("due")))));
@@ -214,7 +216,7 @@ int RunList(TInvocation& invocation)
 {
     const TCommandLine& args = invocation.Args();
     if (args.Has(QStringLiteral("json")) && args.Has(QStringLiteral("count")))
-        throw UsageError(QStringLiteral("Give either --json or --count."));
+        throw UsageError(QCoreApplication::translate("CmdList", "Give either --json or --count."));
     TSession session(invocation, TSession::Access::Read);
     BuildFilter(invocation, session.Kernel());
     const std::vector<ITMTask*> tasks = AcceptedTasks(session.Kernel());

@@ -11,6 +11,8 @@
 #include "kernel/KernelErrors.h"
 #include "platform/ExportFile.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 ITMResource* FindResource(TTMFacade& kernel, const QString& idText)
@@ -20,7 +22,7 @@ ITMResource* FindResource(TTMFacade& kernel, const QString& idText)
         braced = QLatin1Char('{') + braced + QLatin1Char('}');
     const int index = kernel.ResourceManager()->IndexOfId(braced);
     if (index < 0)
-        throw InputError(QStringLiteral("No resource has the id '%1'.").arg(idText));
+        throw InputError(QCoreApplication::translate("CmdTodoHtml", "No resource has the id '%1'.").arg(idText));
     return kernel.ResourceManager()->GetResource(index);
 }
 
@@ -40,7 +42,7 @@ int RunTodoHtml(TInvocation& invocation)
 {
     const QString outPath = invocation.Args().Arg(2);
     if (outPath.isEmpty())
-        throw UsageError(QStringLiteral("The page's file name is empty."));
+        throw UsageError(QCoreApplication::translate("CmdTodoHtml", "The page's file name is empty."));
     TSession session(invocation, TSession::Access::Read);
     TTMFacade& kernel = session.Kernel();
     const ITMResource* resource = FindResource(kernel, invocation.Args().Arg(1));
@@ -50,14 +52,14 @@ int RunTodoHtml(TInvocation& invocation)
     TPublisher publisher(kernel, settings, ui);
     const std::vector<ITMTask*> tasks = publisher.CollectTasks(*resource, true);
     if (tasks.empty()) {
-        ui.Information(QStringLiteral("No data to send for resource '%1',all task have been completed.")
+        ui.Information(QCoreApplication::translate("CmdTodoHtml", "No data to send for resource '%1',all task have been completed.")
                            .arg(resource->GetName()));
         return 0;
     }
     QStringList lines;
     // The name goes into the markup escaped, as on the published pages.
     const QString name = resource->GetName().isEmpty() ? QString() : TTaskToHTML::HtmlEscape(resource->GetName());
-    const QString title = QStringLiteral("To Do List for '%1'").arg(name);
+    const QString title = QCoreApplication::translate("CmdTodoHtml", "To Do List for '%1'").arg(name);
     TTaskToHTML(settings.TaskColumnList(), kernel.AssignmentManager()).RenderPage(lines, tasks, title);
     WritePage(outPath, lines);
     return 0;
