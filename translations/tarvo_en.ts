@@ -400,6 +400,29 @@
     </message>
 </context>
 <context>
+    <name>FormatDuration</name>
+    <message>
+        <source>%1d %2h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1h %2m</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1d</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> %1h</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> %1m</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PasswordVerifier</name>
     <message>
         <source>the cryptography library could not start</source>

@@ -68,6 +68,8 @@ protected:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_STATE_HOME"), m_dir.filePath(QStringLiteral("state")));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        // The messages are English whatever language the user running the tests prefers.
+        env.remove(QStringLiteral("LANGUAGE"));
         env.insert(QStringLiteral("TZ"), Zone);
         if (Now.isEmpty())
             env.remove(QStringLiteral("TARVO_NOW"));
