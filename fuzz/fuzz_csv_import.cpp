@@ -13,10 +13,10 @@
 #include "exchange/CSVEngine.h"
 #include "exchange/CSVExport.h"
 #include "exchange/CSVImport.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMCategory.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QBuffer>
 

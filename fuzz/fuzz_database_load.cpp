@@ -6,9 +6,9 @@
 #include "base/DatabaseStream.h"
 #include "document/TMFacade.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMCategory.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QCoreApplication>
 

@@ -9,6 +9,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   # libraries
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev qt6-l10n-tools
+  qt6-tools-dev  # the CMake package of the translation tools (LinguistTools)
   libcurl4-openssl-dev libsodium-dev libxlsxwriter-dev qtkeychain-qt6-dev
   libxcb1-dev libx11-dev libgl-dev
   # tests and measurements

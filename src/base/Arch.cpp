@@ -3,6 +3,7 @@
 #include "base/KernelErrors.h"
 #include "base/TextCodec.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QtEndian>
 
@@ -63,7 +64,7 @@ void TArch::ReadExact(char* buffer, qint64 count)
             ReadDevice(buffer, count);  // a large piece goes straight through
             return;
         } else if (!Refill()) {
-            throw EReadError("unexpected end of data");
+            throw EReadError(QCoreApplication::translate("TTMArch", "unexpected end of data").toStdString());
         }
     }
 }
@@ -76,7 +77,7 @@ void TArch::ReadDevice(char* buffer, qint64 count)
         if (got <= 0) {
             if (got == 0 && m_stream->isSequential() && m_stream->waitForReadyRead(30000))
                 continue;
-            throw EReadError("unexpected end of data");
+            throw EReadError(QCoreApplication::translate("TTMArch", "unexpected end of data").toStdString());
         }
         done += got;
     }
@@ -112,7 +113,7 @@ QByteArray TArch::ReadBytes(qint64 count)
     if (!m_stream->isSequential()) {
         const qint64 readAhead = m_buffered ? m_in.size() - m_inPos : 0;
         if (count > readAhead + m_stream->size() - m_stream->pos())
-            throw EReadError("length beyond the end of data");
+            throw EReadError(QCoreApplication::translate("TTMArch", "length beyond the end of data").toStdString());
         bytes.resize(count);
         ReadExact(bytes.data(), count);
         return bytes;
@@ -165,7 +166,7 @@ QString TArch::ReadString()
 {
     const qint32 length = ReadInt32();
     if (length < 0)
-        throw EReadError("negative string length");
+        throw EReadError(QCoreApplication::translate("TTMArch", "negative string length").toStdString());
     if (length == 0)
         return QString();
     // Straight from the read-ahead when the whole text is there: no copy.

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include <QCoreApplication>
+
 namespace DurationText {
 
 namespace {
@@ -102,14 +104,14 @@ QString DecimalText(qint64 whole, qint64 fraction, int places, const QLocale& lo
 
 QString WithWord(const QString& number, bool exactlyOne, const char* singular, const char* plural)
 {
-    return number + QLatin1Char(' ') + QLatin1String(exactlyOne ? singular : plural);
+    return number + QLatin1Char(' ') + QCoreApplication::translate("DurationText", exactlyOne ? singular : plural);
 }
 
 }  // namespace
 
 QString InvalidNumberMessage()
 {
-    return QStringLiteral("You must enter a valid number.");
+    return QCoreApplication::translate("DurationText", "You must enter a valid number.");
 }
 
 bool ParseMinutes(const QString& text, qint64* minutes, QString* error, const QLocale& locale)
@@ -138,19 +140,22 @@ QString FormatMinutes(qint64 minutes, const QLocale& locale)
     if (minutes < 0)
         minutes = minutes == std::numeric_limits<qint64>::min() ? std::numeric_limits<qint64>::max() : -minutes;
     if (minutes > 0 && minutes % MinutesPerWeek == 0)
-        return WithWord(QString::number(minutes / MinutesPerWeek), minutes == MinutesPerWeek, "week", "weeks");
+        return WithWord(QString::number(minutes / MinutesPerWeek), minutes == MinutesPerWeek,
+                        QT_TRANSLATE_NOOP("DurationText", "week"), QT_TRANSLATE_NOOP("DurationText", "weeks"));
     // 72 minutes are five hundredths of a day, so the day count of such a
     // duration has at most two decimals.
     if (minutes >= MinutesPerDay && minutes % 72 == 0) {
         const qint64 hundredths = minutes / 72 * 5;
-        return WithWord(DecimalText(hundredths / 100, hundredths % 100, 2, locale), minutes == MinutesPerDay, "day",
-                        "days");
+        return WithWord(DecimalText(hundredths / 100, hundredths % 100, 2, locale), minutes == MinutesPerDay,
+                        QT_TRANSLATE_NOOP("DurationText", "day"), QT_TRANSLATE_NOOP("DurationText", "days"));
     }
     // Whole tenths of an hour are 6 minutes each.
     if (minutes < MinutesPerHour || minutes % 6 != 0)
-        return WithWord(QString::number(minutes), minutes == 1, "minute", "minutes");
+        return WithWord(QString::number(minutes), minutes == 1, QT_TRANSLATE_NOOP("DurationText", "minute"),
+                        QT_TRANSLATE_NOOP("DurationText", "minutes"));
     const qint64 tenths = minutes / 6;
-    return WithWord(DecimalText(tenths / 10, tenths % 10, 1, locale), minutes == MinutesPerHour, "hour", "hours");
+    return WithWord(DecimalText(tenths / 10, tenths % 10, 1, locale), minutes == MinutesPerHour,
+                    QT_TRANSLATE_NOOP("DurationText", "hour"), QT_TRANSLATE_NOOP("DurationText", "hours"));
 }
 
 QString FormatDays(double days, const QLocale& locale)

@@ -1,5 +1,7 @@
 #include "base/FormatDuration.h"
 
+#include <QCoreApplication>
+
 #include <atomic>
 #include <cmath>
 
@@ -33,18 +35,18 @@ QString FormatDuration(int mode, double days)
 
     if (mode == DurationMode::RoundedDaysHours) {
         const long long totalHours = static_cast<long long>(std::floor(days * 24.0 + 0.5));
-        return QStringLiteral("%1d %2h").arg(totalHours / 24).arg(totalHours % 24);
+        return QCoreApplication::translate("FormatDuration", "%1d %2h").arg(totalHours / 24).arg(totalHours % 24);
     }
     const Parts p = Split(days);
     if (mode == DurationMode::HoursMinutes)
-        return QStringLiteral("%1h %2m").arg(p.hours + 24 * p.days).arg(p.minutes);
+        return QCoreApplication::translate("FormatDuration", "%1h %2m").arg(p.hours + 24 * p.days).arg(p.minutes);
 
     QString text;
     if (p.days > 0)
-        text += QStringLiteral("%1d").arg(p.days);
+        text += QCoreApplication::translate("FormatDuration", "%1d").arg(p.days);
     if (p.hours >= 1)
-        text += QStringLiteral(" %1h").arg(p.hours);
-    text += QStringLiteral(" %1m").arg(p.minutes);
+        text += QCoreApplication::translate("FormatDuration", " %1h").arg(p.hours);
+    text += QCoreApplication::translate("FormatDuration", " %1m").arg(p.minutes);
     return text;
 }
 

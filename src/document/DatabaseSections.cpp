@@ -17,6 +17,7 @@
 #include "persistence/ColumnsLayoutStore.h"
 #include "recurrence/TMRecurrenceRuleList.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace DatabaseSections {
@@ -47,12 +48,12 @@ void ReadChildList(TTMArch& archive, TTMCategoryManager& categories, ITMCategory
 {
     // A damaged file could nest without end; no real tree comes near this.
     if (depth > 10000)
-        throw EReadError("categories nested too deeply");
+        throw EReadError(QCoreApplication::translate("DatabaseSections", "categories nested too deeply").toStdString());
     const qint32 count = archive.ReadInt32();
     for (qint32 i = 0; i < count; ++i) {
         const QString id = archive.ReadString();
         if (categories.FindById(id))
-            throw EReadError("a category id appears twice");
+            throw EReadError(QCoreApplication::translate("DatabaseSections", "a category id appears twice").toStdString());
         auto* child = static_cast<TTMCategory*>(parent.AddChild());
         child->SetIdText(id);
         child->SetName(archive.ReadString());
@@ -94,7 +95,7 @@ void ReadResources(TTMArch& archive, ITMResourceManager& resources)
     for (qint32 i = 0; i < count; ++i) {
         const QString id = archive.ReadString();
         if (resources.IndexOfId(id.toUpper()) >= 0)
-            throw EReadError("a resource id appears twice");
+            throw EReadError(QCoreApplication::translate("DatabaseSections", "a resource id appears twice").toStdString());
         ITMResource* r = resources.NewResource();
         r->SetIdText(id);
         r->SetName(archive.ReadString());
@@ -129,7 +130,7 @@ void ReadAssignments(TTMArch& archive, TTMFacade& kernel)
     for (qint32 i = 0; i < count; ++i) {
         const QString id = archive.ReadString();
         if (assignments.FindById(id))
-            throw EReadError("an assignment id appears twice");
+            throw EReadError(QCoreApplication::translate("DatabaseSections", "an assignment id appears twice").toStdString());
         const QString name = archive.ReadString();
         const QString resourceId = archive.ReadString();
         const QString taskId = archive.ReadString();
@@ -137,7 +138,7 @@ void ReadAssignments(TTMArch& archive, TTMFacade& kernel)
         // that does not resolve leaves the assignment without task.
         const int resourceIndex = resources.IndexOfId(resourceId);
         if (resourceIndex < 0)
-            throw EReadError("an assignment names an unknown resource");
+            throw EReadError(QCoreApplication::translate("DatabaseSections", "an assignment names an unknown resource").toStdString());
         ITMAssignment* a = assignments.NewAssignment();
         a->SetIdText(id);
         a->SetName(name);
@@ -228,7 +229,7 @@ quint8 ReadRuleKind(TTMArch& archive)
 {
     const qint32 kind = archive.ReadInt32();
     if (kind < 0 || kind > 5)
-        throw EReadError("recurrence kind out of range");
+        throw EReadError(QCoreApplication::translate("DatabaseSections", "recurrence kind out of range").toStdString());
     return static_cast<quint8>(kind);
 }
 
@@ -281,7 +282,7 @@ void ReadTask(TTMArch& archive, ITMTask& task, TaskRecordUse use,
     if (use == TaskRecordUse::File) {
         ITMTaskManager* manager = task.GetManager();
         if (manager && manager->FindById(id) && manager->FindById(id) != &task)
-            throw EReadError("a task id appears twice");
+            throw EReadError(QCoreApplication::translate("DatabaseSections", "a task id appears twice").toStdString());
         task.SetIdText(id);
     }
     task.SetName(archive.ReadString());
@@ -367,7 +368,7 @@ void ReadDatabase(TTMArch& archive, TTMFacade& kernel)
     // A newer program's layout cannot be read field by field; guessing would
     // lose data, and an upgrade would then overwrite the file.
     if (version > FileFormat::CurrentVersion || version < 1)
-        throw EReadError("unknown format version");
+        throw EReadError(QCoreApplication::translate("DatabaseSections", "unknown format version").toStdString());
     if (version < 7) {
         ReadLegacy(archive, kernel);
         return;

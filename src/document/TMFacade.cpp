@@ -21,6 +21,7 @@
 #include "persistence/PasswordVerifier.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 
 #include <array>
 
@@ -28,7 +29,7 @@ const QString kTaskClipboardFormat = QStringLiteral("application/x-tarvo-to-do-l
 
 namespace {
 
-const QString kReadError = QStringLiteral("Error while reading file.");
+const char* const kReadError = QT_TRANSLATE_NOOP("TTMFacade", "Error while reading file.");
 
 struct FilterField {
     const char* id;
@@ -38,17 +39,17 @@ struct FilterField {
 
 // The filterable task fields, in registration order; a field's position is its code.
 constexpr std::array<FilterField, 11> kFilterFields = {{
-    {"FDone", "TTMFilterItemField_Integer", "Completion"},
-    {"FStatus", "TTMFilterItemField_Array", "Status"},
-    {"FPriority", "TTMFilterItemField_Array", "Priority"},
-    {"FAssignment", "TTMFilterItemField_Array", "Assignment"},
-    {"FTaskName", "TTMFilterItemField_String", "Name"},
-    {"FDueDate", "TTMFilterItemField_Date", "Due Date"},
-    {"FDateCreated", "TTMFilterItemField_Date", "Date Created"},
-    {"FDateModified", "TTMFilterItemField_Date", "Date Modified"},
-    {"FDateOpened", "TTMFilterItemField_Date", "Date Opened"},
-    {"FDateCompletted", "TTMFilterItemField_Date", "Date Completted"},
-    {"FCategory", "TTMFilterItemField_Array", "Category"},
+    {"FDone", "TTMFilterItemField_Integer", QT_TRANSLATE_NOOP("TTMFilterStruct", "Completion")},
+    {"FStatus", "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Status")},
+    {"FPriority", "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Priority")},
+    {"FAssignment", "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Assignment")},
+    {"FTaskName", "TTMFilterItemField_String", QT_TRANSLATE_NOOP("TTMFilterStruct", "Name")},
+    {"FDueDate", "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Due Date")},
+    {"FDateCreated", "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Created")},
+    {"FDateModified", "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Modified")},
+    {"FDateOpened", "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Opened")},
+    {"FDateCompletted", "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Completted")},
+    {"FCategory", "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Category")},
 }};
 
 enum FieldCode {
@@ -75,7 +76,7 @@ TTMFacade::TTMFacade(IPrompt* prompt, IClipboard* clipboard)
     m_filterStruct = std::make_unique<TTMFilterStruct>(this);
     for (const FilterField& f : kFilterFields) {
         m_filterStruct->Register(QString::fromLatin1(f.id), QString::fromLatin1(f.fieldClass),
-                                 QString::fromLatin1(f.caption));
+                                 QCoreApplication::translate("TTMFilterStruct", f.caption));
     }
     TTMFilterItemField* category = m_filterManager->GetWorkItem()->AddField(
         QStringLiteral("TTMFilterItemField_Array"), QStringLiteral("FCategory"));
@@ -140,7 +141,7 @@ void TTMFacade::SetStream(std::unique_ptr<IDatabaseStream> stream)
         return;
     TKernelBatch batch(this);
     ITMCategory* category = m_categoryManager->Root()->AddChild();
-    category->SetName(QStringLiteral("My Tasks"));
+    category->SetName(QCoreApplication::translate("TTMFacade", "My Tasks"));
     category->SetImageIndex(1);
 }
 
@@ -233,7 +234,7 @@ bool TTMFacade::Load(bool upgrade)
     if (result)
         m_taskManager->CheckReminders();
     else if (m_prompt)
-        m_prompt->Inform(kReadError);
+        m_prompt->Inform(QCoreApplication::translate("TTMFacade", kReadError));
     return result;
 }
 
@@ -306,12 +307,12 @@ void TTMFacade::PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTa
         archive.SetMode(TTMArch::Reading);
         archive.SetVersion(archive.ReadInt32());
         if (archive.Version() < 7 || archive.Version() > FileFormat::CurrentVersion)
-            throw EReadError("clipboard payload of an unknown version");
+            throw EReadError(QCoreApplication::translate("TTMFacade", "clipboard payload of an unknown version").toStdString());
         archive.ReadByte();  // the edition that copied them
         DatabaseSections::ReadTaskList(archive, scratch, DatabaseSections::TaskRecordUse::Paste, nullptr);
     } catch (const EKernelError&) {
         if (m_prompt)
-            m_prompt->Inform(QStringLiteral("The tasks on the clipboard cannot be read."));
+            m_prompt->Inform(QCoreApplication::translate("TTMFacade", "The tasks on the clipboard cannot be read."));
         return;
     }
     TKernelBatch batch(this);

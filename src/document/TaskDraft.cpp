@@ -7,6 +7,7 @@
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -108,21 +109,21 @@ TTaskDraft::Problem TTaskDraft::ProblemWith(Field field, const QString& soundPat
 {
     switch (field) {
     case Field::Name:
-        return {field, QStringLiteral("You must fill 'Name'")};
+        return {field, QCoreApplication::translate("TTaskDraft", "You must fill 'Name'")};
     case Field::Category:
-        return {field, QStringLiteral("You must select 'Category'")};
+        return {field, QCoreApplication::translate("TTaskDraft", "You must select 'Category'")};
     case Field::DueDate:
-        return {field, QStringLiteral("You must fill 'Due Date'")};
+        return {field, QCoreApplication::translate("TTaskDraft", "You must fill 'Due Date'")};
     case Field::ReminderDate:
-        return {field, QStringLiteral("You must fill 'Reminder Date'")};
+        return {field, QCoreApplication::translate("TTaskDraft", "You must fill 'Reminder Date'")};
     case Field::ReminderTime:
-        return {field, QStringLiteral("You must fill 'Reminder Time'")};
+        return {field, QCoreApplication::translate("TTaskDraft", "You must fill 'Reminder Time'")};
     case Field::BeforeValue:
-        return {field, QStringLiteral("You must fill 'Before'.")};
+        return {field, QCoreApplication::translate("TTaskDraft", "You must fill 'Before'.")};
     case Field::BeforeUnit:
-        return {field, QStringLiteral("You must fill 'Before Kind'.")};
+        return {field, QCoreApplication::translate("TTaskDraft", "You must fill 'Before Kind'.")};
     case Field::ReminderSound:
-        return {field, QStringLiteral("Sound file ('%1') wasn't found").arg(soundPath)};
+        return {field, QCoreApplication::translate("TTaskDraft", "Sound file ('%1') wasn't found").arg(soundPath)};
     }
     return {field, QString()};
 }

@@ -13,6 +13,7 @@
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
@@ -109,33 +110,33 @@ std::optional<TUnreadable> CheckValue(int column, const QString& text)
         QTime time;
         if (CSVDate::Parse(text, &date, &time))
             return std::nullopt;
-        return TUnreadable{QStringLiteral("is not a date and time as yyyy-mm-dd hh:mm:ss"),
-                           QStringLiteral("Read as the time of the import.")};
+        return TUnreadable{QCoreApplication::translate("TCSVImport", "is not a date and time as yyyy-mm-dd hh:mm:ss"),
+                           QCoreApplication::translate("TCSVImport", "Read as the time of the import.")};
     }
     case ValueKind::Number: {
         double value = 0;
         if (CSVNumber::Parse(text, &value))
             return std::nullopt;
-        return TUnreadable{QStringLiteral("is not a number"), QStringLiteral("Read as 0.")};
+        return TUnreadable{QCoreApplication::translate("TCSVImport", "is not a number"), QCoreApplication::translate("TCSVImport", "Read as 0.")};
     }
     case ValueKind::WholeNumber:
         if (ReadWholeNumber(text))
             return std::nullopt;
-        return TUnreadable{QStringLiteral("is not a whole number"), QStringLiteral("Read as 0.")};
+        return TUnreadable{QCoreApplication::translate("TCSVImport", "is not a whole number"), QCoreApplication::translate("TCSVImport", "Read as 0.")};
     case ValueKind::Priority:
         if (ReadCode(text, &PriorityText))
             return std::nullopt;
-        return TUnreadable{QStringLiteral("is not a priority (%1)").arg(CodeTexts(&PriorityText)),
-                           QStringLiteral("Read as %1.").arg(PriorityText(TaskPriority::Normal))};
+        return TUnreadable{QCoreApplication::translate("TCSVImport", "is not a priority (%1)").arg(CodeTexts(&PriorityText)),
+                           QCoreApplication::translate("TCSVImport", "Read as %1.").arg(PriorityText(TaskPriority::Normal))};
     case ValueKind::Status:
         if (ReadCode(text, &StatusText))
             return std::nullopt;
-        return TUnreadable{QStringLiteral("is not a status (%1)").arg(CodeTexts(&StatusText)),
-                           QStringLiteral("Read as %1.").arg(StatusText(TaskStatus::Created))};
+        return TUnreadable{QCoreApplication::translate("TCSVImport", "is not a status (%1)").arg(CodeTexts(&StatusText)),
+                           QCoreApplication::translate("TCSVImport", "Read as %1.").arg(StatusText(TaskStatus::Created))};
     case ValueKind::Boolean:
         if (ReadBoolean(text))
             return std::nullopt;
-        return TUnreadable{QStringLiteral("is neither True nor False"), QStringLiteral("Read as False.")};
+        return TUnreadable{QCoreApplication::translate("TCSVImport", "is neither True nor False"), QCoreApplication::translate("TCSVImport", "Read as False.")};
     case ValueKind::Text:
         break;
     }
@@ -176,7 +177,7 @@ bool TCSVImport::Import()
     m_parser->Parse();
     if (m_parser->Truncated()) {
         m_report.Add({TCSVProblem::File, std::max(m_recordNumber, 1), QString(), QString(),
-                      QStringLiteral("is cut off: the file ends in the middle of it"), QString()});
+                      QCoreApplication::translate("TCSVImport", "is cut off: the file ends in the middle of it"), QString()});
     }
     CheckHeader();
     if (!m_report.HasFileProblem()) {
@@ -219,7 +220,7 @@ void TCSVImport::OnField(const QString& text)
     if (!record.tooLong) {
         record.tooLong = true;
         m_report.Add({TCSVProblem::File, record.number, QString(), QString(),
-                      QStringLiteral("has more fields than the header"), QString()});
+                      QCoreApplication::translate("TCSVImport", "has more fields than the header"), QString()});
     }
 }
 
@@ -235,7 +236,7 @@ void TCSVImport::CheckHeader()
     // told; whatever else went wrong follows from that.
     m_report.Clear();
     m_report.Add({TCSVProblem::File, 1, QString(), QString(),
-                  QStringLiteral("should be the header, but names no known column (id, name, priority, ...)"),
+                  QCoreApplication::translate("TCSVImport", "should be the header, but names no known column (id, name, priority, ...)"),
                   QString()});
 }
 
@@ -271,8 +272,8 @@ void TCSVImport::CheckRecord(TRecord& record)
     const bool updates = UpdatesATask(record);
     if ((!updates && !hasName) || nameBlank) {
         record.skipped = true;
-        m_report.Add({TCSVProblem::Record, record.number, QString(), QString(), QStringLiteral("has no name"),
-                      m_mode == Mode::Lenient ? QStringLiteral("Skipped.") : QString()});
+        m_report.Add({TCSVProblem::Record, record.number, QString(), QString(), QCoreApplication::translate("TCSVImport", "has no name"),
+                      m_mode == Mode::Lenient ? QCoreApplication::translate("TCSVImport", "Skipped.") : QString()});
     }
 
     for (qsizetype i = 0; i < record.fields.size(); ++i) {
@@ -302,7 +303,7 @@ void TCSVImport::ApplyRecords()
             ApplyRecord(record);
         } catch (const EKernelError& error) {
             m_report.Add({TCSVProblem::File, record.number, QString(), QString(),
-                          QStringLiteral("cannot be imported: %1").arg(QString::fromUtf8(error.what())), QString()});
+                          QCoreApplication::translate("TCSVImport", "cannot be imported: %1").arg(QString::fromUtf8(error.what())), QString()});
             return;
         }
     }
@@ -467,6 +468,6 @@ bool ImportTasksFromFile(ITMKernel* kernel, const QString& path)
         imported = importer.Import();
     }
     if (imported && kernel->Prompt())
-        kernel->Prompt()->Inform(QStringLiteral("Operation is successfully accomplished"));
+        kernel->Prompt()->Inform(QCoreApplication::translate("TCSVImport", "Operation is successfully accomplished"));
     return imported;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <QCoreApplication>
+
 namespace {
 
 // Enough of a value to recognise it in the file; a whole note would bury the
@@ -41,11 +43,11 @@ QString Shortened(const QString& text)
 
 QString FormatProblem(const TCSVProblem& problem)
 {
-    QString line = QStringLiteral("Record %1").arg(problem.record);
+    QString line = QCoreApplication::translate("TCSVReport", "Record %1").arg(problem.record);
     if (problem.column.isEmpty()) {
         line += QLatin1Char(' ') + problem.reason + QLatin1Char('.');
     } else {
-        line += QStringLiteral(", column \"%1\": \"%2\" %3.")
+        line += QCoreApplication::translate("TCSVReport", ", column \"%1\": \"%2\" %3.")
                     .arg(Printable(Shortened(problem.column)), Printable(Shortened(problem.value)), problem.reason);
     }
     if (!problem.fallback.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "exchange/PublishUi.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <vector>
@@ -27,7 +28,7 @@ TOutgoingPage ReadPage(const TFTPFileInfo& info)
             return page;
     }
     page.Content.clear();
-    page.Error = QStringLiteral("Cannot read \"%1\": %2").arg(info.LocalPath, file.errorString());
+    page.Error = QCoreApplication::translate("TFtpUploadQueue", "Cannot read \"%1\": %2").arg(info.LocalPath, file.errorString());
     return page;
 }
 
@@ -100,7 +101,7 @@ void TFtpUploadQueue::Cancel()
 
 void TFtpUploadQueue::StartSession()
 {
-    m_ui.ShowStatus(QStringLiteral("Putting data to ftp..."));
+    m_ui.ShowStatus(QCoreApplication::translate("TFtpUploadQueue", "Putting data to ftp..."));
     // Read here, so that the transfer thread touches no file.
     std::vector<TOutgoingPage> pages;
     pages.reserve(static_cast<size_t>(m_queue.Count()));
@@ -129,7 +130,7 @@ void TFtpUploadQueue::SessionFinished(TTransferWorker::Outcome outcome, const QS
 {
     m_ui.ShowStatus(QString());
     if (outcome == TTransferWorker::Outcome::Failed) {
-        m_ui.Error(QStringLiteral("Error"), error);
+        m_ui.Error(QCoreApplication::translate("TFtpUploadQueue", "Error"), error);
         m_ui.ShowStatus(QString());
     }
     const bool uploaded = outcome == TTransferWorker::Outcome::Done;

@@ -2,19 +2,21 @@
 
 #include "exchange/PublishUi.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <algorithm>
 
 namespace {
 
-const char* const MissingHostText = "You need to fill SMTP Options (Tools->Options->SMTP), before sending email.";
+const char* const MissingHostText =
+    QT_TRANSLATE_NOOP("TMailQueue", "You need to fill SMTP Options (Tools->Options->SMTP), before sending email.");
 
 QString SendErrorText(const QString& reason)
 {
-    return QStringLiteral("Error while trying to send email.\n(") + reason +
-           QStringLiteral(")\nThe error can occur with failing internet connections or wrong SMTP "
-                          "options(Tools->Options->SMTP).");
+    return QCoreApplication::translate("TMailQueue", "Error while trying to send email.\n(") + reason +
+           QCoreApplication::translate("TMailQueue", ")\nThe error can occur with failing internet connections or "
+                                                     "wrong SMTP options(Tools->Options->SMTP).");
 }
 
 void RemoveAttachment(const TEMailMsgInfo& mail)
@@ -66,7 +68,7 @@ bool TMailQueue::SendQueuedMail(const TSmtpSettings& settings, const TMailSender
     if (m_mails.empty() || m_sending)
         return false;
     if (settings.Host.trimmed().isEmpty()) {
-        m_ui.Warning(QString::fromLatin1(MissingHostText));
+        m_ui.Warning(QCoreApplication::translate("TMailQueue", MissingHostText));
         Drop(m_mails);
         return false;
     }
@@ -91,7 +93,7 @@ void TMailQueue::StartBatch()
     m_batch = std::move(m_mails);
     m_mails.clear();
     std::reverse(m_batch.begin(), m_batch.end());
-    m_ui.ShowStatus(QStringLiteral("Sending message..."));
+    m_ui.ShowStatus(QCoreApplication::translate("TMailQueue", "Sending message..."));
     // Composed here, so that the transfer thread reads no file, clock or setting.
     std::vector<TOutgoingMail> mails(m_batch.size());
     for (size_t i = 0; i < m_batch.size(); ++i) {
@@ -120,7 +122,7 @@ void TMailQueue::BatchFinished(TTransferWorker::Outcome outcome, const QString& 
     // The mails sent are gone; the others are dropped with the batch.
     Drop(m_batch);
     if (outcome == TTransferWorker::Outcome::Failed)
-        m_ui.Error(QStringLiteral("Error"), SendErrorText(error));
+        m_ui.Error(QCoreApplication::translate("TMailQueue", "Error"), SendErrorText(error));
     m_ui.ShowStatus(QString());
     const bool allSent = outcome == TTransferWorker::Outcome::Done;
     if (allSent && !m_cancelled && !m_mails.empty()) {

@@ -1,5 +1,6 @@
 #include "exchange/PublishWorker.h"
 
+#include <QCoreApplication>
 #include <QThread>
 
 #include <exception>
@@ -14,12 +15,12 @@ QString FailureText(std::exception_ptr failure)
     try {
         std::rethrow_exception(failure);
     } catch (const std::bad_alloc&) {
-        return QStringLiteral("Out of memory.");
+        return QCoreApplication::translate("TTransferWorker", "Out of memory.");
     } catch (const std::exception& error) {
         const QString text = QString::fromUtf8(error.what()).trimmed();
-        return text.isEmpty() ? QStringLiteral("Unknown error.") : text;
+        return text.isEmpty() ? QCoreApplication::translate("TTransferWorker", "Unknown error.") : text;
     } catch (...) {
-        return QStringLiteral("Unknown error.");
+        return QCoreApplication::translate("TTransferWorker", "Unknown error.");
     }
 }
 

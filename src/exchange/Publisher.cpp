@@ -10,6 +10,7 @@
 #include "kernel/TMTask.h"
 #include "persistence/TMApplicationPropManager.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryFile>
@@ -29,7 +30,7 @@ struct TPlaceholder {
 
 QString DoneText(const ITMTask& task)
 {
-    return task.GetDone() ? QStringLiteral("Complete") : QStringLiteral("Uncomplete");
+    return task.GetDone() ? QCoreApplication::translate("TPublisher", "Complete") : QCoreApplication::translate("TPublisher", "Uncomplete");
 }
 
 const TPlaceholder TaskPlaceholders[] = {
@@ -62,7 +63,7 @@ const char* const TaskCountPlaceholder = "%TaskCount%";
 
 QString ToDoListTitle(const QString& name)
 {
-    return QStringLiteral("To Do List for '%1'").arg(name);
+    return QCoreApplication::translate("TPublisher", "To Do List for '%1'").arg(name);
 }
 
 // The resource name inside the page's markup: a name is typed by whoever edits
@@ -174,8 +175,8 @@ void TPublisher::PutToDoListOnFtp(const std::vector<ITMResource*>& resources)
         QueueUpload(page, remoteName);
         if (notify) {
             m_notices.push_back({page, resource->GetEMail(),
-                                 QStringLiteral("To Do List for '%1' has been updated").arg(resource->GetName()),
-                                 {QStringLiteral("Click to link below for view your new to do list:"),
+                                 QCoreApplication::translate("TPublisher", "To Do List for '%1' has been updated").arg(resource->GetName()),
+                                 {QCoreApplication::translate("TPublisher", "Click to link below for view your new to do list:"),
                                   PageLink(m_settings.FtpHttpAddress(), remoteName)}});
         }
     }
@@ -200,7 +201,7 @@ void TPublisher::SendTasksToAssignedResources(const std::vector<ITMTask*>& selec
         std::erase_if(tasks, [&](const ITMTask* task) { return !chosen.count(task); });
         if (tasks.empty())
             continue;
-        const QStringList page = RenderPage(tasks, QStringLiteral("Tasks Info"));
+        const QStringList page = RenderPage(tasks, QCoreApplication::translate("TPublisher", "Tasks Info"));
         const QString attachment = m_settings.AttachCSV() ? WriteAttachment(tasks, resource->GetName()) : QString();
         QueueMail(true, resource->GetEMail(), attachment, page, subject);
     }
@@ -212,7 +213,7 @@ void TPublisher::QueueReminderMail(const ITMTask& task)
     if (task.GetReminderEMail().trimmed().isEmpty())
         return;
     QueueMail(false, task.GetReminderEMail(), QString(), task.NotePlainText(),
-              QStringLiteral("Task '%1' coming soon").arg(task.GetName()));
+              QCoreApplication::translate("TPublisher", "Task '%1' coming soon").arg(task.GetName()));
 }
 
 void TPublisher::FillPlaceholders(QString& text, const ITMTask* task, const std::vector<ITMTask*>* tasks) const
@@ -391,7 +392,7 @@ QString TPublisher::WriteAttachment(const std::vector<ITMTask*>& tasks, const QS
         return path;
     if (!path.isEmpty())
         QFile::remove(path);
-    m_ui.Warning(QStringLiteral("The CSV attachment for '%1' could not be written; the mail goes without it.")
+    m_ui.Warning(QCoreApplication::translate("TPublisher", "The CSV attachment for '%1' could not be written; the mail goes without it.")
                      .arg(resourceName));
     return QString();
 }
@@ -403,8 +404,8 @@ QString TPublisher::WritePage(const QStringList& lines, const QString& resourceN
         return path;
     if (!path.isEmpty())
         QFile::remove(path);
-    m_ui.Error(QStringLiteral("Error"),
-               QStringLiteral("The to-do list page of '%1' could not be written to the temporary folder.").arg(resourceName));
+    m_ui.Error(QCoreApplication::translate("TPublisher", "Error"),
+               QCoreApplication::translate("TPublisher", "The to-do list page of '%1' could not be written to the temporary folder.").arg(resourceName));
     return QString();
 }
 
@@ -426,5 +427,5 @@ bool TPublisher::Allowed() const
 void TPublisher::NoDataFor(const ITMResource& resource) const
 {
     m_ui.Information(
-        QStringLiteral("No data to send for resource '%1',all task have been completed.").arg(resource.GetName()));
+        QCoreApplication::translate("TPublisher", "No data to send for resource '%1',all task have been completed.").arg(resource.GetName()));
 }

@@ -6,6 +6,8 @@
 #include "kernel/ITMResource.h"
 #include "kernel/TMTask.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 QString NoteText(const ITMTask& task)
@@ -102,7 +104,7 @@ QString TTaskToHTML::RawFieldText(const ITMTask& task, qint32 fieldCode) const
     case 4:
         return task.DueDateText();
     case 5:
-        return task.GetDone() ? QStringLiteral("Complete") : QStringLiteral("Uncomplete");
+        return task.GetDone() ? QCoreApplication::translate("TaskToHTML", "Complete") : QCoreApplication::translate("TaskToHTML", "Uncomplete");
     case 6:
         return task.GetCategory() ? task.GetCategory()->GetName() : QString();
     case 11:

@@ -13,6 +13,7 @@
 #include "kernel/TMTaskManager.h"
 #include "platform/ExportFile.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QXmlStreamWriter>
 
@@ -239,14 +240,14 @@ QString XmlSafe(const QString& text)
 void Export(const ITMKernel& kernel, QIODevice* device)
 {
     if (!device || !device->isWritable())
-        throw EWriteError("the XML data file cannot be written: the device is not open for writing");
+        throw EWriteError(QCoreApplication::translate("TXmlDataFile", "the XML data file cannot be written: the device is not open for writing").toStdString());
     const qint64 declarationSize = static_cast<qint64>(sizeof(kDeclaration) - 1);
     if (device->write(kDeclaration, declarationSize) != declarationSize)
-        throw EWriteError("the XML data file cannot be written: " + device->errorString().toStdString());
+        throw EWriteError(QCoreApplication::translate("TXmlDataFile", "the XML data file cannot be written: %1").arg(device->errorString()).toStdString());
     TWriter writer(device);
     writer.Document(kernel);
     if (writer.HasError())
-        throw EWriteError("the XML data file cannot be written: " + device->errorString().toStdString());
+        throw EWriteError(QCoreApplication::translate("TXmlDataFile", "the XML data file cannot be written: %1").arg(device->errorString()).toStdString());
 }
 
 void ExportToFile(const ITMKernel& kernel, const QString& fileName)
@@ -254,7 +255,7 @@ void ExportToFile(const ITMKernel& kernel, const QString& fileName)
     ExportFile file(fileName);
     const auto fail = [&] {
         throw EWriteError(
-            QStringLiteral("Cannot write the file \"%1\": %2").arg(fileName, file.ErrorString()).toStdString());
+            QCoreApplication::translate("TXmlDataFile", "Cannot write the file \"%1\": %2").arg(fileName, file.ErrorString()).toStdString());
     };
     if (!file.Open())
         fail();

@@ -1,6 +1,9 @@
 #include "filtering/DateRanges.h"
 
+#include <QCoreApplication>
 #include <QStringList>
+
+#include <iterator>
 
 namespace {
 
@@ -61,16 +64,20 @@ TDateRanges::TDateRanges(TDateTime today)
 
 QString DateRangeCaption(int range)
 {
-    static const QStringList captions = {
-        QStringLiteral("Yesterday"),  QStringLiteral("Today"),      QStringLiteral("Tomorrow"),
-        QStringLiteral("Last Week"),  QStringLiteral("Last Month"), QStringLiteral("Last Year"),
-        QStringLiteral("This Week"),  QStringLiteral("This Month"), QStringLiteral("This Year"),
-        QStringLiteral("Next Week"),  QStringLiteral("Next Month"), QStringLiteral("Next Year"),
+    static constexpr const char* captions[] = {
+        QT_TRANSLATE_NOOP("DateRanges", "Yesterday"),  QT_TRANSLATE_NOOP("DateRanges", "Today"),
+        QT_TRANSLATE_NOOP("DateRanges", "Tomorrow"),   QT_TRANSLATE_NOOP("DateRanges", "Last Week"),
+        QT_TRANSLATE_NOOP("DateRanges", "Last Month"), QT_TRANSLATE_NOOP("DateRanges", "Last Year"),
+        QT_TRANSLATE_NOOP("DateRanges", "This Week"),  QT_TRANSLATE_NOOP("DateRanges", "This Month"),
+        QT_TRANSLATE_NOOP("DateRanges", "This Year"),  QT_TRANSLATE_NOOP("DateRanges", "Next Week"),
+        QT_TRANSLATE_NOOP("DateRanges", "Next Month"), QT_TRANSLATE_NOOP("DateRanges", "Next Year"),
     };
-    return range >= 0 && range < captions.size() ? captions.at(range) : QString();
+    return range >= 0 && range < static_cast<int>(std::size(captions))
+               ? QCoreApplication::translate("DateRanges", captions[range])
+               : QString();
 }
 
 QString EmptyDateCaption()
 {
-    return QStringLiteral("Empty date");
+    return QCoreApplication::translate("DateRanges", "Empty date");
 }

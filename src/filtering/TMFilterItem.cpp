@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include <QCoreApplication>
+
 TTMFilterItem::TTMFilterItem(TTMFilterManager* manager)
     : m_manager(manager)
 {
@@ -190,7 +192,7 @@ void TTMFilterItem::LoadFromArchive(TTMArch& archive)
     const QString name = archive.ReadString();
     const qint32 count = archive.ReadInt32();
     if (count < 0)
-        throw EReadError("filter: negative condition count");
+        throw EReadError(QCoreApplication::translate("TTMFilterItem", "filter: negative condition count").toStdString());
 
     std::vector<std::unique_ptr<TTMFilterItemField>> fields;
     for (qint32 i = 0; i < count; ++i) {
@@ -200,7 +202,7 @@ void TTMFilterItem::LoadFromArchive(TTMArch& archive)
         // is impossible without knowing its length, and reading on would
         // take its bytes for the next values.
         if (!field)
-            throw EReadError("filter: unknown condition class " + className.left(64).toStdString());
+            throw EReadError(QCoreApplication::translate("TTMFilterItem", "filter: unknown condition class %1").arg(className.left(64)).toStdString());
         field->LoadFromArchive(archive);
         fields.push_back(std::move(field));
     }

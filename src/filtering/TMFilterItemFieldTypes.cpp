@@ -6,9 +6,11 @@
 #include "filtering/DateRanges.h"
 #include "filtering/TMFilterManager.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -89,11 +91,17 @@ double ToNumber(const QVariant& value, bool* ok)
 
 QString DateOperatorCaption(int op)
 {
-    static const QStringList captions = {
-        QStringLiteral("equal"), QStringLiteral("doesn't equal"),     QStringLiteral("less"),
-        QStringLiteral("less or equal"), QStringLiteral("greater"), QStringLiteral("greater or equal"),
+    static constexpr const char* captions[] = {
+        QT_TRANSLATE_NOOP("TTMFilterItemField_Date", "equal"),
+        QT_TRANSLATE_NOOP("TTMFilterItemField_Date", "doesn't equal"),
+        QT_TRANSLATE_NOOP("TTMFilterItemField_Date", "less"),
+        QT_TRANSLATE_NOOP("TTMFilterItemField_Date", "less or equal"),
+        QT_TRANSLATE_NOOP("TTMFilterItemField_Date", "greater"),
+        QT_TRANSLATE_NOOP("TTMFilterItemField_Date", "greater or equal"),
     };
-    return op >= 0 && op < captions.size() ? captions.at(op) : QString();
+    return op >= 0 && op < static_cast<int>(std::size(captions))
+               ? QCoreApplication::translate("TTMFilterItemField_Date", captions[op])
+               : QString();
 }
 
 std::unique_ptr<TTMFilterItemField> TTMFilterItemField::Create(const QString& className,
@@ -441,7 +449,7 @@ void TTMFilterItemField_Array::LoadFromArchive(TTMArch& archive)
     m_hideEmpty = archive.Version() >= 20 && ReadCode(archive, 2, "hide-empty flag") == 1;
     const qint32 count = archive.ReadInt32();
     if (count < 0)
-        throw EReadError("filter condition: negative value count");
+        throw EReadError(QCoreApplication::translate("TTMFilterItemField", "filter condition: negative value count").toStdString());
     m_values.clear();
     for (qint32 i = 0; i < count; ++i) {
         const QString key = archive.ReadString();

@@ -7,6 +7,8 @@
 #include "kernel/TMEvents.h"
 #include "kernel/TMKernel.h"
 
+#include <QCoreApplication>
+
 TTMFilterManager::TTMFilterManager(ITMKernel* kernel)
     : ITMBaseManager(kernel)
 {
@@ -134,7 +136,7 @@ void TTMFilterManager::LoadFromArchive(TTMArch& archive)
     work.LoadFromArchive(archive);
     const qint32 count = archive.ReadInt32();
     if (count < 0)
-        throw EReadError("filters: negative preset count");
+        throw EReadError(QCoreApplication::translate("TTMFilterManager", "filters: negative preset count").toStdString());
     std::vector<std::unique_ptr<TTMFilterItem>> presets;
     for (qint32 i = 0; i < count; ++i) {
         auto preset = std::make_unique<TTMFilterItem>(this);

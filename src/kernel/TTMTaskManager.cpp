@@ -9,6 +9,7 @@
 #include "kernel/TMTaskListeners.h"
 #include "recurrence/TMRecurrenceRuleList.h"
 
+#include <QCoreApplication>
 #include <QScopedValueRollback>
 #include <QUuid>
 
@@ -132,7 +133,7 @@ bool TTMTaskManager::DeleteAt(int index, bool confirm)
     if (confirm) {
         ITMKernel* kernel = GetKernel();
         IPrompt* prompt = kernel ? kernel->Prompt() : nullptr;
-        const QString question = QStringLiteral("Are you sure you want to delete this task?\n'%1'")
+        const QString question = QCoreApplication::translate("TTMTaskManager", "Are you sure you want to delete this task?\n'%1'")
                                      .arg(m_list.Get(index)->GetName());
         if (!prompt || !prompt->Confirm(question))
             return false;
@@ -145,7 +146,7 @@ void TTMTaskManager::DeleteSelected(const QStringList& idTexts)
 {
     ITMKernel* kernel = GetKernel();
     IPrompt* prompt = kernel ? kernel->Prompt() : nullptr;
-    if (!prompt || !prompt->Confirm(QStringLiteral("Do you want to delete all selected tasks?")))
+    if (!prompt || !prompt->Confirm(QCoreApplication::translate("TTMTaskManager", "Do you want to delete all selected tasks?")))
         return;
     TKernelBatch batch(kernel);
     for (const QString& id : idTexts) {

@@ -1,5 +1,7 @@
 #include "kernel/TaskColumnList.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -17,28 +19,28 @@ constexpr quint8 R = TTaskColumn::AlignRight;
 constexpr quint8 C = TTaskColumn::AlignCenter;
 
 constexpr ColumnDef kColumns[] = {
-    {0, "ID", C},
-    {5, "Done", C},
-    {21, "State", C},
-    {1, "Name", L},
-    {3, "Priority", C},
-    {24, "Estimated Time", C},
-    {25, "Actual Time", C},
-    {4, "Due Date&Time", C},
-    {12, "Time Left", R},
-    {13, "Status", C},
-    {11, "Complete", R},
-    {19, "Resource(s)", L},
-    {20, "Resource Department(s)", L},
-    {6, "Category", L},
-    {14, "Hyperlink", L},
-    {15, "Date Created", C},
-    {16, "Date Opened", C},
-    {17, "Date Completed", C},
-    {18, "Date Last Modified", C},
-    {2, "Note", L},
-    {22, "Due Date", C},
-    {23, "Days Left", R},
+    {0, QT_TRANSLATE_NOOP("TTaskColumnList", "ID"), C},
+    {5, QT_TRANSLATE_NOOP("TTaskColumnList", "Done"), C},
+    {21, QT_TRANSLATE_NOOP("TTaskColumnList", "State"), C},
+    {1, QT_TRANSLATE_NOOP("TTaskColumnList", "Name"), L},
+    {3, QT_TRANSLATE_NOOP("TTaskColumnList", "Priority"), C},
+    {24, QT_TRANSLATE_NOOP("TTaskColumnList", "Estimated Time"), C},
+    {25, QT_TRANSLATE_NOOP("TTaskColumnList", "Actual Time"), C},
+    {4, QT_TRANSLATE_NOOP("TTaskColumnList", "Due Date&Time"), C},
+    {12, QT_TRANSLATE_NOOP("TTaskColumnList", "Time Left"), R},
+    {13, QT_TRANSLATE_NOOP("TTaskColumnList", "Status"), C},
+    {11, QT_TRANSLATE_NOOP("TTaskColumnList", "Complete"), R},
+    {19, QT_TRANSLATE_NOOP("TTaskColumnList", "Resource(s)"), L},
+    {20, QT_TRANSLATE_NOOP("TTaskColumnList", "Resource Department(s)"), L},
+    {6, QT_TRANSLATE_NOOP("TTaskColumnList", "Category"), L},
+    {14, QT_TRANSLATE_NOOP("TTaskColumnList", "Hyperlink"), L},
+    {15, QT_TRANSLATE_NOOP("TTaskColumnList", "Date Created"), C},
+    {16, QT_TRANSLATE_NOOP("TTaskColumnList", "Date Opened"), C},
+    {17, QT_TRANSLATE_NOOP("TTaskColumnList", "Date Completed"), C},
+    {18, QT_TRANSLATE_NOOP("TTaskColumnList", "Date Last Modified"), C},
+    {2, QT_TRANSLATE_NOOP("TTaskColumnList", "Note"), L},
+    {22, QT_TRANSLATE_NOOP("TTaskColumnList", "Due Date"), C},
+    {23, QT_TRANSLATE_NOOP("TTaskColumnList", "Days Left"), R},
 };
 
 }  // namespace
@@ -53,7 +55,8 @@ void TTaskColumnList::ResetColumns()
     m_columns.clear();
     m_columns.reserve(std::size(kColumns));
     for (const ColumnDef& d : kColumns)
-        m_columns.push_back(TTaskColumn{d.fieldCode, QString::fromLatin1(d.caption), d.alignment, true});
+        m_columns.push_back(
+            TTaskColumn{d.fieldCode, QCoreApplication::translate("TTaskColumnList", d.caption), d.alignment, true});
 }
 
 TTaskColumn* TTaskColumnList::Item(int index)

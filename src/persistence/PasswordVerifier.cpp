@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+#include <QCoreApplication>
+
 namespace PasswordVerifier {
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 void InitSodium()
 {
     if (sodium_init() < 0)
-        throw EKernelError("the cryptography library could not start");
+        throw EKernelError(QCoreApplication::translate("PasswordVerifier", "the cryptography library could not start").toStdString());
 }
 
 }  // namespace
@@ -29,7 +31,7 @@ QString Create(const QString& password)
     if (crypto_pwhash_str_alg(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
                               crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE,
                               crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw EKernelError("not enough memory to protect the password");
+        throw EKernelError(QCoreApplication::translate("PasswordVerifier", "not enough memory to protect the password").toStdString());
     return QString::fromLatin1(out);
 }
 

@@ -3,6 +3,7 @@
 #include "base/TextCodec.h"
 #include "platform/AppPaths.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -173,13 +174,13 @@ void TSettings::Load()
 
 QString TSettings::Where(const QString& section, const QString& key) const
 {
-    return QStringLiteral("settings file \"%1\", section [%2], key \"%3\"").arg(m_path, section, key);
+    return QCoreApplication::translate("TSettings", "settings file \"%1\", section [%2], key \"%3\"").arg(m_path, section, key);
 }
 
 void TSettings::Put(const QString& section, const QString& key, const QString& text)
 {
     if (!TIniDocument::IsStorableSection(section) || !TIniDocument::IsStorableKey(key))
-        throw EWriteError(QStringLiteral("Cannot store this name in the %1").arg(Where(section, key)).toStdString());
+        throw EWriteError(QCoreApplication::translate("TSettings", "Cannot store this name in the %1").arg(Where(section, key)).toStdString());
     const std::optional<QString> old = m_doc.Value(section, key);
     if (old && *old == text)
         return;
@@ -218,11 +219,11 @@ QVariant TSettings::ReadValue(const QString& section, const QString& key, const 
     case Kind::Untyped:
         if (!text.isEmpty())
             return QVariant(text);
-        throw ESettingsError(QStringLiteral("Empty value without a type in the %1").arg(Where(section, key)).toStdString());
+        throw ESettingsError(QCoreApplication::translate("TSettings", "Empty value without a type in the %1").arg(Where(section, key)).toStdString());
     case Kind::Unsupported:
         break;
     }
-    throw ESettingsError(QStringLiteral("Cannot read a value of type %1 from the %2")
+    throw ESettingsError(QCoreApplication::translate("TSettings", "Cannot read a value of type %1 from the %2")
                              .arg(QString::fromLatin1(defaultValue.typeName()), Where(section, key))
                              .toStdString());
 }
@@ -247,7 +248,7 @@ void TSettings::WriteValue(const QString& section, const QString& key, const QVa
     case Kind::Unsupported:
         break;
     }
-    throw EWriteError(QStringLiteral("Cannot write a value of type %1 to the %2")
+    throw EWriteError(QCoreApplication::translate("TSettings", "Cannot write a value of type %1 to the %2")
                           .arg(QString::fromLatin1(value.typeName()), Where(section, key))
                           .toStdString());
 }
@@ -344,15 +345,15 @@ void TSettings::UpdateFile()
         return;
     const auto fail = [this](const QString& why) {
         m_writeFailed = true;
-        throw EWriteError(QStringLiteral("Cannot write the settings file \"%1\": %2").arg(m_path, why).toStdString());
+        throw EWriteError(QCoreApplication::translate("TSettings", "Cannot write the settings file \"%1\": %2").arg(m_path, why).toStdString());
     };
     if (m_unreadable)
-        fail(QStringLiteral("it exists but could not be read"));
+        fail(QCoreApplication::translate("TSettings", "it exists but could not be read"));
     const QFileInfo info(m_path);
     if (info.exists() && IsWriteProtected(info))
-        fail(QStringLiteral("it is read-only"));
+        fail(QCoreApplication::translate("TSettings", "it is read-only"));
     if (!QDir().mkpath(info.absolutePath()))
-        fail(QStringLiteral("its folder cannot be created"));
+        fail(QCoreApplication::translate("TSettings", "its folder cannot be created"));
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
         fail(file.errorString());

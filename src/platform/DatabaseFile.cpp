@@ -3,6 +3,7 @@
 #include "base/KernelErrors.h"
 #include "platform/SafeFileWriter.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -18,10 +19,10 @@
 
 namespace {
 
-const char* const kNotRegular =
-    "Not a regular file: a database is a regular file (or a symbolic link to one).";
-const char* const kInUse = "The file is in use by another program.";
-const char* const kNameTaken = "File already exists.";
+const char* const kNotRegular = QT_TRANSLATE_NOOP(
+    "DatabaseFile", "Not a regular file: a database is a regular file (or a symbolic link to one).");
+const char* const kInUse = QT_TRANSLATE_NOOP("DatabaseFile", "The file is in use by another program.");
+const char* const kNameTaken = QT_TRANSLATE_NOOP("DatabaseFile", "File already exists.");
 
 // Taken literally: ".." after a symbolic link to a folder is not the folder
 // the text suggests.
@@ -115,7 +116,7 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const QString& path, Access acc
     // writer, and some devices act on being opened.
     struct stat st;
     if (stat(name.constData(), &st) == 0 && !S_ISREG(st.st_mode))
-        return Refuse(status, error, Status::Failed, QString::fromLatin1(kNotRegular));
+        return Refuse(status, error, Status::Failed, QCoreApplication::translate("DatabaseFile", kNotRegular));
     const int flags = (access == Access::ReadWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
                       (create ? O_CREAT : 0);
     // A save that renames a new file over this one while we open it would leave us
@@ -127,12 +128,12 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const QString& path, Access acc
         // Something else took the name since it was looked at.
         if (!IsRegular(fd)) {
             ::close(fd);
-            return Refuse(status, error, Status::Failed, QString::fromLatin1(kNotRegular));
+            return Refuse(status, error, Status::Failed, QCoreApplication::translate("DatabaseFile", kNotRegular));
         }
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
         if (access == Access::ReadWrite && !LockForWriting(fd)) {
             const bool busy = errno == EAGAIN || errno == EACCES;
-            const QString why = busy ? QString::fromLatin1(kInUse) : ErrnoText();
+            const QString why = busy ? QCoreApplication::translate("DatabaseFile", kInUse) : ErrnoText();
             ::close(fd);
             return Refuse(status, error, busy ? Status::Locked : Status::Failed, why);
         }
@@ -146,7 +147,7 @@ std::unique_ptr<DatabaseFile> DatabaseFile::Open(const QString& path, Access acc
         }
         ::close(fd);
     }
-    return Refuse(status, error, Status::Failed, QStringLiteral("The file keeps changing."));
+    return Refuse(status, error, Status::Failed, QCoreApplication::translate("DatabaseFile", "The file keeps changing."));
 }
 
 std::unique_ptr<DatabaseFile> DatabaseFile::Create(const QString& path, Status* status, QString* error)
@@ -206,23 +207,23 @@ QIODevice* DatabaseFile::Device()
 QIODevice* DatabaseFile::BeginWrite()
 {
     if (m_access != Access::ReadWrite)
-        throw EWriteError("the database is open for reading only");
+        throw EWriteError(QCoreApplication::translate("DatabaseFile", "the database is open for reading only").toStdString());
     if (!m_named) {
         // Nobody else can see the new database yet: it is written in place.
         if (!m_save)
-            throw EWriteError("the new database was given up after a failed save");
+            throw EWriteError(QCoreApplication::translate("DatabaseFile", "the new database was given up after a failed save").toStdString());
         return m_save->Start();
     }
     m_save = std::make_unique<SafeFileWriter>(m_filePath);
     if (!m_save->Open())
-        FailWrite(QStringLiteral("cannot create a file beside the database: ") + m_save->ErrorString());
+        FailWrite(QCoreApplication::translate("DatabaseFile", "cannot create a file beside the database: ") + m_save->ErrorString());
     return m_save->Start();
 }
 
 void DatabaseFile::CommitWrite()
 {
     if (!m_save)
-        throw EWriteError("nothing was written");
+        throw EWriteError(QCoreApplication::translate("DatabaseFile", "nothing was written").toStdString());
     if (!m_save->Finish())
         FailWrite(m_save->ErrorString());
     // Lock the new file before it takes the name, so no other program can slip in.
@@ -230,7 +231,7 @@ void DatabaseFile::CommitWrite()
         FailWrite(ErrnoText());
     if (!m_save->Place(m_named ? SafeFileWriter::Placing::Replace : SafeFileWriter::Placing::NoReplace)) {
         const bool taken = !m_named && m_save->LastErrno() == EEXIST;
-        FailWrite(taken ? QString::fromLatin1(kNameTaken) : m_save->ErrorString());
+        FailWrite(taken ? QCoreApplication::translate("DatabaseFile", kNameTaken) : m_save->ErrorString());
     }
     TakeFile(m_save->TakeHandle());
     m_save.reset();

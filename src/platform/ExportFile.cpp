@@ -3,6 +3,7 @@
 #include "platform/DatabaseFile.h"
 #include "platform/SafeFileWriter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -13,9 +14,11 @@
 
 namespace {
 
-const char* const kOpenDatabase = "This file is an open database; an export never writes over a database.";
-const char* const kHeld = "The file is in use by another program; an export does not write over it.";
-const char* const kNobodyReads = "No program reads from this pipe.";
+const char* const kOpenDatabase =
+    QT_TRANSLATE_NOOP("ExportFile", "This file is an open database; an export never writes over a database.");
+const char* const kHeld =
+    QT_TRANSLATE_NOOP("ExportFile", "The file is in use by another program; an export does not write over it.");
+const char* const kNobodyReads = QT_TRANSLATE_NOOP("ExportFile", "No program reads from this pipe.");
 
 QString SystemText(int error)
 {
@@ -29,7 +32,7 @@ QString DatabaseRefusal(int fd)
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
         return QString();
     if (DatabaseFile::IsOpenDatabase(st.st_dev, st.st_ino))
-        return QString::fromLatin1(kOpenDatabase);
+        return QCoreApplication::translate("ExportFile", kOpenDatabase);
     // The lock a program holds on the database it has open for writing (ours
     // included), whatever the program.
     struct flock lock;
@@ -37,7 +40,7 @@ QString DatabaseRefusal(int fd)
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     if (fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type == F_WRLCK)
-        return QString::fromLatin1(kHeld);
+        return QCoreApplication::translate("ExportFile", kHeld);
     return QString();
 }
 
@@ -74,7 +77,7 @@ bool ExportFile::Open()
     // than holding the export until some reader comes.
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return Fail(errno == ENXIO && S_ISFIFO(st.st_mode) ? QString::fromLatin1(kNobodyReads) : SystemText(errno));
+        return Fail(errno == ENXIO && S_ISFIFO(st.st_mode) ? QCoreApplication::translate("ExportFile", kNobodyReads) : SystemText(errno));
     // Blocking again, so that a full pipe makes the export wait for its reader.
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return WriteInto(fd);

@@ -1,5 +1,6 @@
 #include "platform/SecretBox.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,12 +24,12 @@ void EnsureSodium()
 {
     static const bool ready = sodium_init() >= 0;
     if (!ready)
-        throw ESecretError("the cryptography library could not start");
+        throw ESecretError(QCoreApplication::translate("SecretBox", "the cryptography library could not start").toStdString());
 }
 
 [[noreturn]] void Fail(const QString& keyFile, const QString& why)
 {
-    throw ESecretError(QStringLiteral("Cannot use the key file \"%1\": %2").arg(keyFile, why).toStdString());
+    throw ESecretError(QCoreApplication::translate("SecretBox", "Cannot use the key file \"%1\": %2").arg(keyFile, why).toStdString());
 }
 
 QString ErrnoText()
@@ -118,7 +119,7 @@ void SecretBox::MakeKey()
 {
     const QFileInfo info(m_keyFile);
     if (!QDir().mkpath(info.absolutePath()))
-        Fail(m_keyFile, QStringLiteral("its folder cannot be created"));
+        Fail(m_keyFile, QCoreApplication::translate("SecretBox", "its folder cannot be created"));
 
     // Written in full under a temporary name and then linked into place, so that
     // another copy of the program never reads half a key, and a key that another
@@ -155,11 +156,11 @@ QString SecretBox::Protect(const QString& secret)
         return QString();
     if (!LoadKey()) {
         if (QFileInfo::exists(m_keyFile))
-            Fail(m_keyFile, QStringLiteral("it is not a key of this program or cannot be read; "
-                                           "remove it to have a new key made (passwords must then be typed again)"));
+            Fail(m_keyFile, QCoreApplication::translate("SecretBox", "it is not a key of this program or cannot be read; remove it "
+                                                               "to have a new key made (passwords must then be typed again)"));
         MakeKey();
         if (!LoadKey())
-            Fail(m_keyFile, QStringLiteral("the new key cannot be read back"));
+            Fail(m_keyFile, QCoreApplication::translate("SecretBox", "the new key cannot be read back"));
     }
 
     QByteArray plain = secret.toUtf8();

@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include <QCoreApplication>
+
 namespace {
 constexpr double kMSecsPerMinute = 60000.0;
 }
@@ -37,7 +39,7 @@ int ITMRecurrenceRule::CompareMinutes(TDateTime a, TDateTime b)
     constexpr double limit =
         (static_cast<double>(std::numeric_limits<qint32>::max()) + 1.0) * kMSecsPerMinute;
     if (!(msecs < limit))
-        throw ERangeError("instants too far apart to compare");
+        throw ERangeError(QCoreApplication::translate("TTMRecurrenceRule", "instants too far apart to compare").toStdString());
     const qint64 minutes = static_cast<qint64>(msecs) / static_cast<qint64>(kMSecsPerMinute);
     if (minutes == 0)
         return 0;
@@ -70,7 +72,7 @@ std::unique_ptr<ITMRecurrenceRule> TTMRecurrenceRuleFactory::CreateRule(quint8 k
     case RuleKind::Once:
         return std::make_unique<TTMRecurrenceRuleOnce>();
     default:
-        throw EReadError("unknown recurrence rule kind " + std::to_string(kind));
+        throw EReadError(QCoreApplication::translate("TTMRecurrenceRule", "unknown recurrence rule kind %1").arg(kind).toStdString());
     }
 }
 

@@ -3,6 +3,7 @@
 #include "base/Arch.h"
 #include "base/KernelErrors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
@@ -100,7 +101,7 @@ void TTMRecurrenceRuleList::LoadFromArchive(TTMArch& archive)
     for (qint32 i = 0; i < count; ++i) {
         const qint32 kind = archive.ReadInt32();
         if (kind < 0 || kind >= RuleKind::Count)
-            throw EReadError("unknown recurrence rule kind " + std::to_string(kind));
+            throw EReadError(QCoreApplication::translate("TTMRecurrenceRuleList", "unknown recurrence rule kind %1").arg(kind).toStdString());
         auto rule = TTMRecurrenceRuleFactory::Instance().CreateRule(static_cast<quint8>(kind));
         rule->LoadFromArchive(archive);
         if (seen[static_cast<std::size_t>(kind)])
@@ -130,7 +131,7 @@ void TTMRecurrenceRuleList::LoadFromFile(const QString& path)
     if (!file.exists())
         return;
     if (!file.open(QIODevice::ReadOnly))
-        throw EReadError("cannot open " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw EReadError(QCoreApplication::translate("TTMRecurrenceRuleList", "cannot open %1: %2").arg(path, file.errorString()).toStdString());
     TTMArch archive(&file);
     archive.SetMode(TTMArch::Reading);
     archive.ReadInt32();  // the file's version, 1 in every file written so far
@@ -143,11 +144,11 @@ void TTMRecurrenceRuleList::SaveToFile(const QString& path) const
     // settings the user confirmed last time.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw EWriteError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw EWriteError(QCoreApplication::translate("TTMRecurrenceRuleList", "cannot write %1: %2").arg(path, file.errorString()).toStdString());
     TTMArch archive(&file);
     archive.SetMode(TTMArch::Writing);
     archive.WriteInt32(kFileVersion);
     SaveToArchive(archive);
     if (!file.commit())
-        throw EWriteError("cannot write " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw EWriteError(QCoreApplication::translate("TTMRecurrenceRuleList", "cannot write %1: %2").arg(path, file.errorString()).toStdString());
 }

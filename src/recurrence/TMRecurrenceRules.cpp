@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace {
 
 // Day counts of 0001-01-01 and of the day after 9999-12-31.
@@ -192,17 +194,17 @@ bool TTMRecurrenceRuleBase::NeverOccurs() const
 
 QString TTMRecurrenceRuleBase::DescriptionTail() const
 {
-    QString text = QStringLiteral("\r  Start at ") + DateTimeText(m_startDate);
+    QString text = QCoreApplication::translate("TTMRecurrenceRule", "\r  Start at ") + DateTimeText(m_startDate);
     switch (m_endKind) {
     case RuleEndKind::Never:
-        text += QStringLiteral(" and doesn't end.");
+        text += QCoreApplication::translate("TTMRecurrenceRule", " and doesn't end.");
         break;
     case RuleEndKind::AfterCount:
-        text += QStringLiteral(" and will be finished after ") + Number(m_endAfterCount)
-            + QStringLiteral(" repeats(") + DateTimeText(GetLastOccurrence()) + QStringLiteral(").");
+        text += QCoreApplication::translate("TTMRecurrenceRule", " and will be finished after ") + Number(m_endAfterCount)
+            + QCoreApplication::translate("TTMRecurrenceRule", " repeats(") + DateTimeText(GetLastOccurrence()) + QStringLiteral(").");
         break;
     case RuleEndKind::OnDate:
-        text += QStringLiteral(" and will be finished on ") + DateTimeText(m_endOnDate)
+        text += QCoreApplication::translate("TTMRecurrenceRule", " and will be finished on ") + DateTimeText(m_endOnDate)
             + QLatin1Char('.');
         break;
     default:
@@ -223,12 +225,12 @@ QString TTMRecurrenceRuleBase::DumpOccurrences(int count) const
     for (int i = 1; i <= count; ++i) {
         const TDateTime next = NextOccurrence(x);
         if (!After(next, x)) {
-            text += QStringLiteral("no further occurrence\n");
+            text += QCoreApplication::translate("TTMRecurrenceRule", "no further occurrence\n");
             break;
         }
         text += QString::number(i) + QStringLiteral(": ") + DateTimeText(next);
         if (HasEnd() && After(next, GetLastOccurrence()))
-            text += QStringLiteral(" (beyond the end)");
+            text += QCoreApplication::translate("TTMRecurrenceRule", " (beyond the end)");
         text += QLatin1Char('\n');
         x = next;
     }
@@ -274,7 +276,7 @@ void TTMRecurrenceRuleBase::RequireCalendar(TDateTime x) const
 {
     const auto inside = [](TDateTime t) { return t > kFirstDay - 1 && t < kEndDay; };
     if (!inside(x) || !inside(m_startDate))
-        throw ERangeError("date outside the years 1 to 9999");
+        throw ERangeError(QCoreApplication::translate("TTMRecurrenceRule", "date outside the years 1 to 9999").toStdString());
 }
 
 TTMRecurrenceRuleBase::Day TTMRecurrenceRuleBase::CandidateDay(TDateTime x) const
@@ -357,8 +359,8 @@ TDateTime TTMRecurrenceRuleHourly::LastSeriesOccurrenceNotAfter(TDateTime last) 
 
 QString TTMRecurrenceRuleHourly::GetDescription() const
 {
-    return QStringLiteral("  Hourly, every ") + Number(m_hours) + QStringLiteral(" h and ")
-        + Number(m_minutes) + QStringLiteral(" min.") + DescriptionTail();
+    return QCoreApplication::translate("TTMRecurrenceRule", "  Hourly, every ") + Number(m_hours) + QCoreApplication::translate("TTMRecurrenceRule", " h and ")
+        + Number(m_minutes) + QCoreApplication::translate("TTMRecurrenceRule", " min.") + DescriptionTail();
 }
 
 void TTMRecurrenceRuleHourly::LoadFromArchive(TTMArch& archive)
@@ -433,7 +435,7 @@ TDateTime TTMRecurrenceRuleDaily::LastSeriesOccurrenceNotAfter(TDateTime last) c
 
 QString TTMRecurrenceRuleDaily::GetDescription() const
 {
-    return QStringLiteral("  Daily, every ") + Number(m_days) + QStringLiteral(" day.")
+    return QCoreApplication::translate("TTMRecurrenceRule", "  Daily, every ") + Number(m_days) + QCoreApplication::translate("TTMRecurrenceRule", " day.")
         + DescriptionTail();
 }
 
@@ -565,24 +567,24 @@ TDateTime TTMRecurrenceRuleWeekly::NextRawOccurrence(TDateTime x) const
 
 QString TTMRecurrenceRuleWeekly::GetDescription() const
 {
-    QString text = QStringLiteral("  Weekly, ");
+    QString text = QCoreApplication::translate("TTMRecurrenceRule", "  Weekly, ");
     switch (m_weeklyKind) {
     case EveryNWeeks:
-        text += QStringLiteral("every ") + Number(m_weeks) + QStringLiteral(" week.");
+        text += QCoreApplication::translate("TTMRecurrenceRule", "every ") + Number(m_weeks) + QCoreApplication::translate("TTMRecurrenceRule", " week.");
         break;
     case EvenWeeks:
-        text += QStringLiteral("every even week.");
+        text += QCoreApplication::translate("TTMRecurrenceRule", "every even week.");
         break;
     case OddWeeks:
-        text += QStringLiteral("every odd week.");
+        text += QCoreApplication::translate("TTMRecurrenceRule", "every odd week.");
         break;
     case WeeksOfMonth: {
         const QString weeks = RecurrenceTexts::WeekOfMonthList(m_weeksOfMonth);
-        text += weeks.isEmpty() ? QStringLiteral("Every week.")
-                                : QStringLiteral("every ") + weeks + QStringLiteral(" week of month.");
+        text += weeks.isEmpty() ? QCoreApplication::translate("TTMRecurrenceRule", "Every week.")
+                                : QCoreApplication::translate("TTMRecurrenceRule", "every ") + weeks + QCoreApplication::translate("TTMRecurrenceRule", " week of month.");
         const QString months = RecurrenceTexts::MonthList(m_weekMonths);
         if (!months.isEmpty())
-            text += QStringLiteral("\r  In ") + months + QLatin1Char('.');
+            text += QCoreApplication::translate("TTMRecurrenceRule", "\r  In ") + months + QLatin1Char('.');
         break;
     }
     default:
@@ -590,7 +592,7 @@ QString TTMRecurrenceRuleWeekly::GetDescription() const
     }
     const QString days = RecurrenceTexts::DayList(m_weekDays);
     if (!days.isEmpty())
-        text += QStringLiteral("\r  Day(s) of week are ") + days + QLatin1Char('.');
+        text += QCoreApplication::translate("TTMRecurrenceRule", "\r  Day(s) of week are ") + days + QLatin1Char('.');
     return text + DescriptionTail();
 }
 
@@ -688,12 +690,12 @@ TDateTime TTMRecurrenceRuleMonthly::NextRawOccurrence(TDateTime x) const
 
 QString TTMRecurrenceRuleMonthly::GetDescription() const
 {
-    QString text = QStringLiteral("  Monthly, ");
+    QString text = QCoreApplication::translate("TTMRecurrenceRule", "  Monthly, ");
     const QString months = RecurrenceTexts::MonthList(m_monthlyMonths);
     if (months.isEmpty())
-        text += QStringLiteral(" every months at ") + Number(m_dayOfMonth) + QLatin1Char('.');
+        text += QCoreApplication::translate("TTMRecurrenceRule", " every months at ") + Number(m_dayOfMonth) + QLatin1Char('.');
     else
-        text += QStringLiteral(" every ") + months + QStringLiteral(" month(s) at ") + Number(m_dayOfMonth)
+        text += QCoreApplication::translate("TTMRecurrenceRule", " every ") + months + QCoreApplication::translate("TTMRecurrenceRule", " month(s) at ") + Number(m_dayOfMonth)
             + QLatin1Char('.');
     return text + DescriptionTail();
 }
@@ -763,7 +765,7 @@ TDateTime TTMRecurrenceRuleAnnually::NextRawOccurrence(TDateTime x) const
         return start;  // the start lies less than a minute after x, in the next year
     year += (static_cast<qint64>(askedYear - startYear) / m_years + 1) * m_years;
     if (year > kLastYear)
-        throw ERangeError("annual occurrence beyond the year 9999");
+        throw ERangeError(QCoreApplication::translate("TTMRecurrenceRule", "annual occurrence beyond the year 9999").toStdString());
 
     // A start on 29 February falls on the 28th in common years. Each year is
     // computed from the start, so leap years get the 29th again.
@@ -774,7 +776,7 @@ TDateTime TTMRecurrenceRuleAnnually::NextRawOccurrence(TDateTime x) const
 
 QString TTMRecurrenceRuleAnnually::GetDescription() const
 {
-    return QStringLiteral("  Annually, every ") + Number(m_years) + QStringLiteral(" year(s)")
+    return QCoreApplication::translate("TTMRecurrenceRule", "  Annually, every ") + Number(m_years) + QCoreApplication::translate("TTMRecurrenceRule", " year(s)")
         + DescriptionTail();
 }
 
@@ -818,5 +820,5 @@ TDateTime TTMRecurrenceRuleOnce::NextRawOccurrence(TDateTime) const
 
 QString TTMRecurrenceRuleOnce::GetDescription() const
 {
-    return QStringLiteral("  Once, at ") + DateTimeText(GetStartDate()) + QLatin1Char('.');
+    return QCoreApplication::translate("TTMRecurrenceRule", "  Once, at ") + DateTimeText(GetStartDate()) + QLatin1Char('.');
 }

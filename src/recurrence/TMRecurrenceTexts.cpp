@@ -1,24 +1,37 @@
 #include "recurrence/TMRecurrenceTexts.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace RecurrenceTexts {
 
 namespace {
 
-constexpr std::array<const char*, 7> kDays = {"Monday", "Tuesday", "Wednesday", "Thursday",
-                                              "Friday", "Saturday", "Sunday"};
-constexpr std::array<const char*, 12> kMonths = {"January", "February", "March",     "April",
-                                                 "May",     "June",     "July",      "August",
-                                                 "September", "October", "November", "December"};
-constexpr std::array<const char*, 5> kWeeks = {"1st", "2nd", "3rd", "4th", "Last"};
+// Marked for translation here, translated when a text is built.
+constexpr std::array<const char*, 7> kDays = {
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "Monday"),   QT_TRANSLATE_NOOP("RecurrenceTexts", "Tuesday"),
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "Wednesday"), QT_TRANSLATE_NOOP("RecurrenceTexts", "Thursday"),
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "Friday"),   QT_TRANSLATE_NOOP("RecurrenceTexts", "Saturday"),
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "Sunday")};
+constexpr std::array<const char*, 12> kMonths = {
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "January"),   QT_TRANSLATE_NOOP("RecurrenceTexts", "February"),
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "March"),     QT_TRANSLATE_NOOP("RecurrenceTexts", "April"),
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "May"),       QT_TRANSLATE_NOOP("RecurrenceTexts", "June"),
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "July"),      QT_TRANSLATE_NOOP("RecurrenceTexts", "August"),
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "September"), QT_TRANSLATE_NOOP("RecurrenceTexts", "October"),
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "November"),  QT_TRANSLATE_NOOP("RecurrenceTexts", "December")};
+constexpr std::array<const char*, 5> kWeeks = {
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "1st"), QT_TRANSLATE_NOOP("RecurrenceTexts", "2nd"),
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "3rd"), QT_TRANSLATE_NOOP("RecurrenceTexts", "4th"),
+    QT_TRANSLATE_NOOP("RecurrenceTexts", "Last")};
 
 template <std::size_t N>
 QString Name(const std::array<const char*, N>& names, int member)
 {
     if (member < 1 || member > static_cast<int>(N))
         return QString();
-    return QString::fromLatin1(names[static_cast<std::size_t>(member - 1)]);
+    return QCoreApplication::translate("RecurrenceTexts", names[static_cast<std::size_t>(member - 1)]);
 }
 
 template <std::size_t N>

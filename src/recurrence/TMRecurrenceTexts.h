@@ -1,4 +1,4 @@
-// The fixed English words of the recurrence descriptions: names of days,
+// The words of the recurrence descriptions, in the user's language: names of days,
 // months and weeks of the month, and the lists built from a set of them.
 #pragma once
 

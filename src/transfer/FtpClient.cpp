@@ -1,19 +1,21 @@
 #include "transfer/FtpClient.h"
 
+#include <QCoreApplication>
+
 QString FtpProxyType::Name(qint32 type)
 {
     switch (type) {
     case Open:
-        return QStringLiteral("Open");
+        return QCoreApplication::translate("TFtpClient", "Open");
     case Site:
-        return QStringLiteral("Site");
+        return QCoreApplication::translate("TFtpClient", "Site");
     case Transparent:
-        return QStringLiteral("Transparent");
+        return QCoreApplication::translate("TFtpClient", "Transparent");
     case UserPass:
-        return QStringLiteral("User/Pass");
+        return QCoreApplication::translate("TFtpClient", "User/Pass");
     case UserSite:
-        return QStringLiteral("User/Site");
+        return QCoreApplication::translate("TFtpClient", "User/Site");
     default:
-        return type <= 1 ? QStringLiteral("HTTP Proxy With FTP") : QStringLiteral("unknown (%1)").arg(type);
+        return type <= 1 ? QCoreApplication::translate("TFtpClient", "HTTP Proxy With FTP") : QCoreApplication::translate("TFtpClient", "unknown (%1)").arg(type);
     }
 }

@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/KernelErrors.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -102,10 +103,10 @@ QByteArray AttachmentPart(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EPublishError(QStringLiteral("Cannot read the attachment \"%1\": %2").arg(path, file.errorString()));
+        throw EPublishError(QCoreApplication::translate("TMailMessage", "Cannot read the attachment \"%1\": %2").arg(path, file.errorString()));
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw EPublishError(QStringLiteral("Cannot read the attachment \"%1\": %2").arg(path, file.errorString()));
+        throw EPublishError(QCoreApplication::translate("TMailMessage", "Cannot read the attachment \"%1\": %2").arg(path, file.errorString()));
     const QString name = QFileInfo(path).fileName();
     const QByteArray type = name.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) ? "text/csv"
                                                                                        : "application/octet-stream";
@@ -149,7 +150,7 @@ QString EnvelopeAddress(const QString& entry)
             usable = false;
     }
     if (!usable)
-        throw EPublishError(QStringLiteral("\"%1\" is not a valid e-mail address.").arg(SingleLine(entry)));
+        throw EPublishError(QCoreApplication::translate("TMailMessage", "\"%1\" is not a valid e-mail address.").arg(SingleLine(entry)));
     return address;
 }
 
@@ -272,7 +273,7 @@ TComposedMail ComposeMail(const TEMailMsgInfo& info, const TMailSender& sender)
     for (const QString& entry : SplitAddressList(info.Recipients))
         mail.Recipients.append(EnvelopeAddress(entry));
     if (mail.Recipients.isEmpty())
-        throw EPublishError(QStringLiteral("The mail \"%1\" has no recipient address.").arg(SingleLine(info.Subject)));
+        throw EPublishError(QCoreApplication::translate("TMailMessage", "The mail \"%1\" has no recipient address.").arg(SingleLine(info.Subject)));
 
     const QByteArray mailbox = Mailbox({sender.Name, mail.From});
     QByteArray data;

@@ -1,7 +1,8 @@
 // `tarvo dump` of database files of older formats, built byte by byte from the
-// file layout, compared with the JSON the README documents, written out here
-// by hand. Fields a format did not store yet take the values a new task has at
-// the moment of loading (TARVO_NOW), and the dump never rewrites the file.
+// file layout, compared with the JSON the README documents, written out by
+// hand in golden/. Fields a format did not store yet take the values a new
+// task has at the moment of loading (TARVO_NOW), and the dump never rewrites
+// the file.
 #include "CliTestSupport.h"
 
 #include "kernel/TMTask.h"
@@ -144,270 +145,17 @@ Database Sample()
            << QJsonDocument(QJsonArray{expected}).toJson(QJsonDocument::Compact).toStdString();
 }
 
-QJsonValue Parse(const char* text)
+// The expected dumps are files under golden/, read from the source folder.
+QJsonValue Golden(const char* name)
 {
+    QFile file(QStringLiteral(TARVO_TESTS_DIR "/app/golden/") + QLatin1String(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString() << " at " << error.offset;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError)
+        << name << ": " << error.errorString().toStdString() << " at " << error.offset;
     return doc.object();
 }
-
-// Format 19: filters and presets are stored, but not yet the "hide empty"
-// flag of set conditions (false) nor the expanded states of categories.
-const char* const kVersion19 = R"({
-  "format_version": 19, "edition": 1, "password_protected": false,
-  "categories": [
-    {"id": "{A0000000-0000-0000-0000-000000000001}", "name": "Alpha", "image_index": 1, "expanded": {}, "children": [
-      {"id": "{A0000000-0000-0000-0000-000000000002}", "name": "Beta", "image_index": 0, "expanded": {}, "children": []}]},
-    {"id": "{A0000000-0000-0000-0000-000000000004}", "name": "Delta", "image_index": 2, "expanded": {}, "children": []}
-  ],
-  "tasks": [
-    {"id": "{A0000000-0000-0000-0000-000000000011}", "name": "Write report",
-     "category_id": "{A0000000-0000-0000-0000-000000000002}",
-     "note_plain": "line one\r\nline two\r\n", "note_rtf": "{\\rtf1 line one}\r\n",
-     "priority": 3, "status": 1, "done": false, "complete": 40,
-     "has_due_date": true, "due_date": "2024-05-20T15:00:00.000", "stored_due_date": "2024-05-20T15:00:00.000",
-     "reminder_on": true, "reminder_kind": 0, "reminder_date": "2024-05-18T00:00:00.000",
-     "reminder_time": "1899-12-30T09:00:00.000", "reminder_before_value": 2, "reminder_before_unit": 1,
-     "reminder_datetime": "2024-05-18T09:00:00.000", "reminder_occurrence": "2024-01-09T00:00:00.000",
-     "reminder_sound": "/sounds/ding.wav", "reminder_email": "ann@example.org", "reminder_show_message": false,
-     "date_created": "2024-01-09T06:00:00.000", "date_opened": "2024-01-09T12:00:00.000",
-     "date_completed": "2024-01-10T00:00:00.000", "date_modified": "2024-01-11T18:00:00.000",
-     "url": "https://example.org/report", "estimated_time": 2.5, "actual_time": 0.25,
-     "recurrence_kind": 5, "last_recurrence_kind": 2,
-     "rules": [
-       {"kind": 0, "start": "2024-01-19T06:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "hours": 2, "minutes": 30},
-       {"kind": 1, "start": "2024-01-20T09:00:00.000", "end_kind": 1, "end_after_count": 4,
-        "end_on_date": "2023-03-15T00:00:00.000", "days": 3},
-       {"kind": 2, "start": "2024-01-21T12:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "weekly_kind": 3, "weeks": 1,
-        "week_months": [1, 2], "week_days": [1, 5], "weeks_of_month": [1, 5]},
-       {"kind": 3, "start": "2024-01-22T00:00:00.000", "end_kind": 2, "end_after_count": 10,
-        "end_on_date": "2025-02-12T23:58:33.600", "day_of_month": 31, "monthly_months": [12]},
-       {"kind": 4, "start": "2024-01-23T00:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "years": 2},
-       {"kind": 5, "start": "2024-05-20T15:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000"}]},
-    {"id": "{A0000000-0000-0000-0000-000000000012}", "name": "Stand-up",
-     "category_id": "{A0000000-0000-0000-0000-000000000004}", "note_plain": "", "note_rtf": "",
-     "priority": 2, "status": 0, "done": false, "complete": 0,
-     "has_due_date": true, "due_date": "2024-01-19T06:00:00.000", "stored_due_date": "2024-01-09T00:00:00.000",
-     "reminder_on": false, "reminder_kind": 0, "reminder_date": "2024-04-18T00:00:00.000",
-     "reminder_time": "1899-12-30T12:00:00.000", "reminder_before_value": 1, "reminder_before_unit": 0,
-     "reminder_datetime": "1899-12-30T00:00:00.000", "reminder_occurrence": "2024-01-09T00:00:00.000",
-     "reminder_sound": "", "reminder_email": "", "reminder_show_message": true,
-     "date_created": "2024-01-09T06:00:00.000", "date_opened": "2024-01-09T12:00:00.000",
-     "date_completed": "2024-01-10T00:00:00.000", "date_modified": "2024-01-11T18:00:00.000",
-     "url": "", "estimated_time": 0, "actual_time": 0, "recurrence_kind": 1, "last_recurrence_kind": 1,
-     "rules": [
-       {"kind": 0, "start": "2024-01-19T06:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "hours": 1, "minutes": 0},
-       {"kind": 1, "start": "2024-01-19T06:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "days": 2},
-       {"kind": 2, "start": "2024-01-19T06:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "weekly_kind": 0, "weeks": 1,
-        "week_months": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12], "week_days": [1, 2, 3, 4, 5, 6, 7],
-        "weeks_of_month": [1, 2, 3, 4, 5]},
-       {"kind": 3, "start": "2024-01-19T06:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "day_of_month": 1,
-        "monthly_months": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]},
-       {"kind": 4, "start": "2024-01-19T06:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "years": 1},
-       {"kind": 5, "start": "2024-01-19T06:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000"}]},
-    {"id": "{A0000000-0000-0000-0000-000000000013}", "name": "Orphan", "category_id": null,
-     "note_plain": "", "note_rtf": "", "priority": 0, "status": 5, "done": true, "complete": 100,
-     "has_due_date": false, "due_date": null, "stored_due_date": "2024-04-20T00:00:00.000",
-     "reminder_on": false, "reminder_kind": 0, "reminder_date": "2024-04-18T00:00:00.000",
-     "reminder_time": "1899-12-30T12:00:00.000", "reminder_before_value": 1, "reminder_before_unit": 0,
-     "reminder_datetime": "1899-12-30T00:00:00.000", "reminder_occurrence": "2024-01-09T00:00:00.000",
-     "reminder_sound": "", "reminder_email": "", "reminder_show_message": true,
-     "date_created": "2024-01-09T06:00:00.000", "date_opened": "2024-01-09T12:00:00.000",
-     "date_completed": "2024-01-10T00:00:00.000", "date_modified": "2024-01-11T18:00:00.000",
-     "url": "", "estimated_time": 0, "actual_time": 0, "recurrence_kind": 5, "last_recurrence_kind": 5,
-     "rules": [
-       {"kind": 0, "start": "2024-04-20T00:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "hours": 1, "minutes": 0},
-       {"kind": 1, "start": "2024-04-20T00:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "days": 1},
-       {"kind": 2, "start": "2024-04-20T00:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "weekly_kind": 0, "weeks": 1,
-        "week_months": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12], "week_days": [1, 2, 3, 4, 5, 6, 7],
-        "weeks_of_month": [1, 2, 3, 4, 5]},
-       {"kind": 3, "start": "2024-04-20T00:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "day_of_month": 1,
-        "monthly_months": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]},
-       {"kind": 4, "start": "2024-04-20T00:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000", "years": 1},
-       {"kind": 5, "start": "2024-04-20T00:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2023-03-15T00:00:00.000"}]}
-  ],
-  "filter": {
-    "manager_id": "{A0000000-0000-0000-0000-000000000020}", "manager_name": "Filters",
-    "working": {"id": "{A0000000-0000-0000-0000-000000000023}", "name": "WorkItem", "conditions": [
-      {"class": "TTMFilterItemField_Array", "id": "{A0000000-0000-0000-0000-000000000021}", "name": "FCategory",
-       "enabled": true, "fixed": true, "hide_empty": false,
-       "values": [["{A0000000-0000-0000-0000-000000000001}", "Alpha"]]},
-      {"class": "TTMFilterItemField_String", "id": "{A0000000-0000-0000-0000-000000000022}", "name": "FTaskName",
-       "enabled": true, "fixed": false, "text": "rep"}]},
-    "presets": [
-      {"id": "{A0000000-0000-0000-0000-000000000027}", "name": "Urgent work", "conditions": [
-        {"class": "TTMFilterItemField_Array", "id": "{A0000000-0000-0000-0000-000000000024}", "name": "FPriority",
-         "enabled": true, "fixed": false, "hide_empty": false, "values": [["3", "High"], ["4", "Highest"]]},
-        {"class": "TTMFilterItemField_Date", "id": "{A0000000-0000-0000-0000-000000000025}", "name": "FDueDate",
-         "enabled": true, "fixed": false, "mode": 3, "from": "2024-04-18T00:00:00.000",
-         "to": "2024-05-18T00:00:00.000", "value": "2024-04-28T00:00:00.000", "range": 6, "operator": 4},
-        {"class": "TTMFilterItemField_Integer", "id": "{A0000000-0000-0000-0000-000000000026}", "name": "FDone",
-         "enabled": false, "fixed": false, "value": 2, "active": true}]}]
-  },
-  "resources": [
-    {"id": "{A0000000-0000-0000-0000-000000000031}", "name": "Ann", "email": "ann@example.org",
-     "address": "1 Main St", "phone": "555-1", "jobtitle": "Editor", "ftp_file_name": "ann", "department": "Press"},
-    {"id": "{A0000000-0000-0000-0000-000000000032}", "name": "Bob", "email": "", "address": "", "phone": "",
-     "jobtitle": "", "ftp_file_name": "", "department": ""}
-  ],
-  "assignments": [
-    {"id": "{A0000000-0000-0000-0000-000000000041}", "resource_id": "{A0000000-0000-0000-0000-000000000031}",
-     "task_id": "{A0000000-0000-0000-0000-000000000011}"},
-    {"id": "{A0000000-0000-0000-0000-000000000043}", "resource_id": "{A0000000-0000-0000-0000-000000000032}",
-     "task_id": null}
-  ],
-  "layouts": {
-    "layouts": [
-      {"name": "Default", "view_kind": 0, "columns": [
-        {"name": "colName", "visible": true, "width": 220, "group_index": -1},
-        {"name": "colDue", "visible": false, "width": 90, "group_index": 0}], "sort_text": "0=1\r\n1=0\r\n"},
-      {"name": "People", "view_kind": 1, "columns": [
-        {"name": "colResName", "visible": true, "width": 150, "group_index": -1}], "sort_text": ""}],
-    "active": ["Default", "People"]
-  }
-})";
-
-// Format 11: no recurrence rules, reminder kinds, stored due date, rich note,
-// effort, nor filters. Tasks keep the six rules of a new task (all starting at
-// TARVO_NOW, the Once rule at the due date); the rich note is the plain one;
-// the filter model is the empty one of a new kernel, whose ids are random.
-const char* const kVersion11 = R"({
-  "format_version": 11, "edition": 1, "password_protected": false,
-  "categories": [
-    {"id": "{A0000000-0000-0000-0000-000000000001}", "name": "Alpha", "image_index": 1, "expanded": {}, "children": [
-      {"id": "{A0000000-0000-0000-0000-000000000002}", "name": "Beta", "image_index": 0, "expanded": {}, "children": []}]},
-    {"id": "{A0000000-0000-0000-0000-000000000004}", "name": "Delta", "image_index": 2, "expanded": {}, "children": []}
-  ],
-  "tasks": [
-    {"id": "{A0000000-0000-0000-0000-000000000011}", "name": "Write report",
-     "category_id": "{A0000000-0000-0000-0000-000000000002}",
-     "note_plain": "line one\r\nline two\r\n", "note_rtf": "line one\r\nline two\r\n",
-     "priority": 3, "status": 1, "done": false, "complete": 40,
-     "has_due_date": true, "due_date": "2024-05-20T15:00:00.000", "stored_due_date": "2024-05-20T15:00:00.000",
-     "reminder_on": true, "reminder_kind": 0, "reminder_date": "2024-05-18T00:00:00.000",
-     "reminder_time": "1899-12-30T09:00:00.000", "reminder_before_value": 1, "reminder_before_unit": 0,
-     "reminder_datetime": "1899-12-30T00:00:00.000", "reminder_occurrence": "2024-05-15T10:30:00.000",
-     "reminder_sound": "/sounds/ding.wav", "reminder_email": "ann@example.org", "reminder_show_message": false,
-     "date_created": "2024-01-09T06:00:00.000", "date_opened": "2024-01-09T12:00:00.000",
-     "date_completed": "2024-01-10T00:00:00.000", "date_modified": "2024-01-11T18:00:00.000",
-     "url": "https://example.org/report", "estimated_time": 0, "actual_time": 0,
-     "recurrence_kind": 5, "last_recurrence_kind": 5,
-     "rules": [
-       {"kind": 0, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "hours": 1, "minutes": 0},
-       {"kind": 1, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "days": 1},
-       {"kind": 2, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "weekly_kind": 0, "weeks": 1,
-        "week_months": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12], "week_days": [1, 2, 3, 4, 5, 6, 7],
-        "weeks_of_month": [1, 2, 3, 4, 5]},
-       {"kind": 3, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "day_of_month": 1,
-        "monthly_months": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]},
-       {"kind": 4, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "years": 1},
-       {"kind": 5, "start": "2024-05-20T15:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000"}]},
-    {"id": "{A0000000-0000-0000-0000-000000000012}", "name": "Stand-up",
-     "category_id": "{A0000000-0000-0000-0000-000000000004}", "note_plain": "", "note_rtf": "",
-     "priority": 2, "status": 0, "done": false, "complete": 0,
-     "has_due_date": true, "due_date": "2024-01-19T06:00:00.000", "stored_due_date": "2024-01-19T06:00:00.000",
-     "reminder_on": false, "reminder_kind": 0, "reminder_date": "2024-04-18T00:00:00.000",
-     "reminder_time": "1899-12-30T12:00:00.000", "reminder_before_value": 1, "reminder_before_unit": 0,
-     "reminder_datetime": "1899-12-30T00:00:00.000", "reminder_occurrence": "2024-05-15T10:30:00.000",
-     "reminder_sound": "", "reminder_email": "", "reminder_show_message": true,
-     "date_created": "2024-01-09T06:00:00.000", "date_opened": "2024-01-09T12:00:00.000",
-     "date_completed": "2024-01-10T00:00:00.000", "date_modified": "2024-01-11T18:00:00.000",
-     "url": "", "estimated_time": 0, "actual_time": 0, "recurrence_kind": 5, "last_recurrence_kind": 5,
-     "rules": [
-       {"kind": 0, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "hours": 1, "minutes": 0},
-       {"kind": 1, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "days": 1},
-       {"kind": 2, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "weekly_kind": 0, "weeks": 1,
-        "week_months": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12], "week_days": [1, 2, 3, 4, 5, 6, 7],
-        "weeks_of_month": [1, 2, 3, 4, 5]},
-       {"kind": 3, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "day_of_month": 1,
-        "monthly_months": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]},
-       {"kind": 4, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "years": 1},
-       {"kind": 5, "start": "2024-01-19T06:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000"}]},
-    {"id": "{A0000000-0000-0000-0000-000000000013}", "name": "Orphan", "category_id": null,
-     "note_plain": "", "note_rtf": "", "priority": 0, "status": 5, "done": true, "complete": 100,
-     "has_due_date": false, "due_date": null, "stored_due_date": "2024-04-20T00:00:00.000",
-     "reminder_on": false, "reminder_kind": 0, "reminder_date": "2024-04-18T00:00:00.000",
-     "reminder_time": "1899-12-30T12:00:00.000", "reminder_before_value": 1, "reminder_before_unit": 0,
-     "reminder_datetime": "1899-12-30T00:00:00.000", "reminder_occurrence": "2024-05-15T10:30:00.000",
-     "reminder_sound": "", "reminder_email": "", "reminder_show_message": true,
-     "date_created": "2024-01-09T06:00:00.000", "date_opened": "2024-01-09T12:00:00.000",
-     "date_completed": "2024-01-10T00:00:00.000", "date_modified": "2024-01-11T18:00:00.000",
-     "url": "", "estimated_time": 0, "actual_time": 0, "recurrence_kind": 5, "last_recurrence_kind": 5,
-     "rules": [
-       {"kind": 0, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "hours": 1, "minutes": 0},
-       {"kind": 1, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "days": 1},
-       {"kind": 2, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "weekly_kind": 0, "weeks": 1,
-        "week_months": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12], "week_days": [1, 2, 3, 4, 5, 6, 7],
-        "weeks_of_month": [1, 2, 3, 4, 5]},
-       {"kind": 3, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "day_of_month": 1,
-        "monthly_months": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12]},
-       {"kind": 4, "start": "2024-05-15T10:30:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000", "years": 1},
-       {"kind": 5, "start": "2024-04-20T00:00:00.000", "end_kind": 0, "end_after_count": 10,
-        "end_on_date": "2024-05-15T10:30:00.000"}]}
-  ],
-  "filter": {
-    "manager_id": "<any-id>", "manager_name": "",
-    "working": {"id": "<any-id>", "name": "WorkItem", "conditions": [
-      {"class": "TTMFilterItemField_Array", "id": "<any-id>", "name": "FCategory",
-       "enabled": true, "fixed": true, "hide_empty": false, "values": []}]},
-    "presets": []
-  },
-  "resources": [
-    {"id": "{A0000000-0000-0000-0000-000000000031}", "name": "Ann", "email": "ann@example.org",
-     "address": "1 Main St", "phone": "555-1", "jobtitle": "Editor", "ftp_file_name": "ann", "department": "Press"},
-    {"id": "{A0000000-0000-0000-0000-000000000032}", "name": "Bob", "email": "", "address": "", "phone": "",
-     "jobtitle": "", "ftp_file_name": "", "department": ""}
-  ],
-  "assignments": [
-    {"id": "{A0000000-0000-0000-0000-000000000041}", "resource_id": "{A0000000-0000-0000-0000-000000000031}",
-     "task_id": "{A0000000-0000-0000-0000-000000000011}"},
-    {"id": "{A0000000-0000-0000-0000-000000000043}", "resource_id": "{A0000000-0000-0000-0000-000000000032}",
-     "task_id": null}
-  ],
-  "layouts": {
-    "layouts": [
-      {"name": "Default", "view_kind": 0, "columns": [
-        {"name": "colName", "visible": true, "width": 220, "group_index": -1},
-        {"name": "colDue", "visible": false, "width": 90, "group_index": 0}], "sort_text": "0=1\r\n1=0\r\n"},
-      {"name": "People", "view_kind": 1, "columns": [
-        {"name": "colResName", "visible": true, "width": 150, "group_index": -1}], "sort_text": ""}],
-    "active": ["Default", "People"]
-  }
-})";
 
 }  // namespace
 
@@ -415,9 +163,19 @@ TEST_F(CliTest, DumpOfOlderFormatsMatchesTheDocumentedJson)
 {
     struct Case {
         int version;
-        const char* expected;
+        const char* golden;
     };
-    const Case cases[] = {{19, kVersion19}, {11, kVersion11}};
+    const Case cases[] = {
+        // Filters and presets are stored, but not yet the "hide empty" flag of
+        // set conditions (false) nor the expanded states of categories.
+        {19, "dump-v19.json"},
+        // No recurrence rules, reminder kinds, stored due date, rich note,
+        // effort, nor filters. Tasks keep the six rules of a new task (all
+        // starting at TARVO_NOW, the Once rule at the due date); the rich note
+        // is the plain one; the filter model is the empty one of a new kernel,
+        // whose ids are random.
+        {11, "dump-v11.json"},
+    };
     for (const Case& c : cases) {
         const QString path = FilePath(QStringLiteral("v%1.tvdb").arg(c.version));
         const QByteArray bytes = Write(Sample(), c.version);
@@ -425,7 +183,7 @@ TEST_F(CliTest, DumpOfOlderFormatsMatchesTheDocumentedJson)
         const TRun run = Run({QStringLiteral("dump"), path});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QJsonDocument actual = QJsonDocument::fromJson(run.out.toUtf8());
-        EXPECT_TRUE(Matches(Parse(c.expected), actual.object(), QStringLiteral("v%1").arg(c.version)));
+        EXPECT_TRUE(Matches(Golden(c.golden), actual.object(), QStringLiteral("v%1").arg(c.version)));
         // Read only: not upgraded, not touched.
         EXPECT_EQ(Bytes(path), bytes);
     }

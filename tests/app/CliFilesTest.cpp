@@ -9,9 +9,9 @@
 #include "kernel/ITMResource.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
-#include "platform/FileSizeLimit.h"
+#include "support/FullDisk.h"
+#include "support/TestRandom.h"
 
-#include <QRandomGenerator>
 #include <QThread>
 
 #include <cerrno>
@@ -427,13 +427,14 @@ TEST_F(CliFilesTest, NewAndAddRacingNeverLoseASavedFile)
 {
     const QString path = FilePath(QStringLiteral("race.tvdb"));
     int saved = 0;
+    TTestRandom random;
     for (int round = 0; round < 300; ++round) {
         QFile::remove(path);
         TRun created;
         std::unique_ptr<QThread> creator(QThread::create([&] { created = Run({QStringLiteral("new"), path}); }));
         creator->start();
         // A varying head start, so that the add meets every stage of the new.
-        QThread::usleep(QRandomGenerator::global()->bounded(20000));
+        QThread::usleep(random.Bounded(0, 20000));
         const TRun added = Run({QStringLiteral("add"), path, QStringLiteral("--name"), QStringLiteral("racer")});
         creator->wait();
 

@@ -7,6 +7,7 @@
 #include "kernel/ITMCategory.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/FullDisk.h"
 
 #include <QSet>
 
@@ -150,7 +151,7 @@ TEST_F(CliOutputTest, OutputThatCannotBeWrittenFailsWithTheSystemsReason)
 {
     const QString path = NewDatabase();
     Add(path, {QStringLiteral("--name"), QStringLiteral("Water plants")});
-    const QString full = QStringLiteral("/dev/full");
+    const QString full = QString::fromLatin1(kFullDevice);
     const QString noSpace = QStringLiteral("No space left on device");
     struct Case {
         QString target;
@@ -179,7 +180,7 @@ TEST_F(CliOutputTest, OutputThatCannotBeWrittenFailsWithTheSystemsReason)
     }
 
     // The task is in the database, and its id on standard error.
-    const TRun add = RunWritingTo(QStringLiteral("/dev/full"),
+    const TRun add = RunWritingTo(QString::fromLatin1(kFullDevice),
                                   {QStringLiteral("add"), path, QStringLiteral("--name"), QStringLiteral("Find me")});
     EXPECT_EQ(add.exitCode, 2);
     const QRegularExpressionMatch saved =

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "document/TMFacade.h"
-#include "kernel/Prompt.h"
 #include "platform/DatabaseFile.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -68,6 +68,8 @@ protected:
         env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
         env.insert(QStringLiteral("XDG_STATE_HOME"), m_dir.filePath(QStringLiteral("state")));
         env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
+        // The messages are English whatever language the user running the tests prefers.
+        env.remove(QStringLiteral("LANGUAGE"));
         env.insert(QStringLiteral("TZ"), Zone);
         if (Now.isEmpty())
             env.remove(QStringLiteral("TARVO_NOW"));

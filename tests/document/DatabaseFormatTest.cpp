@@ -5,12 +5,12 @@
 #include "filtering/TMFilterManager.h"
 #include "kernel/Clipboard.h"
 #include "kernel/ITMResource.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMCategory.h"
 #include "kernel/TTMTaskManager.h"
 #include "persistence/ColumnsLayoutStore.h"
 #include "recurrence/TMRecurrenceRuleList.h"
 #include "support/FixtureBuilder.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,13 +6,13 @@
 #include "filtering/TMFilterManager.h"
 #include "filtering/TMFilterStruct.h"
 #include "kernel/Clipboard.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMAssignment.h"
 #include "kernel/TMCategory.h"
 #include "kernel/TMEvents.h"
 #include "kernel/TMResource.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -8,10 +8,10 @@
 #include "base/DatabaseStream.h"
 #include "document/TMFacade.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QBuffer>
 

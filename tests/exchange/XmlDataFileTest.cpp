@@ -5,9 +5,9 @@
 #include "document/TMFacade.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>

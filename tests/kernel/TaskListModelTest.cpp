@@ -4,10 +4,10 @@
 #include "document/TMFacade.h"
 #include "kernel/Clipboard.h"
 #include "kernel/ITMCategory.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QAbstractItemModelTester>
 #include <QAbstractListModel>

@@ -1,14 +1,14 @@
 #include "base/KernelErrors.h"
 #include "document/TMFacade.h"
-#include "kernel/Prompt.h"
 #include "kernel/TTMTaskManager.h"
 #include "platform/DatabaseFile.h"
-#include "platform/FileSizeLimit.h"
+#include "support/FullDisk.h"
+#include "support/ScriptedPrompt.h"
+#include "support/TestRandom.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRandomGenerator>
 #include <QThread>
 #include <QTemporaryDir>
 
@@ -181,13 +181,14 @@ TEST(DatabaseFile, KillingASaveAtAnyMomentLeavesTheOldOrTheNewDatabaseWhole)
     const QString path = dir.filePath(QStringLiteral("big.tvdb"));
     const int taskCount = 20000;
     WriteDatabase(path, taskCount, QStringLiteral("round 0"));
+    TTestRandom random;
     for (int attempt = 0; attempt < 8; ++attempt) {
         QProcess child;
         child.start(QStringLiteral(SAVE_LOOP_CHILD), {path});
         ASSERT_TRUE(child.waitForStarted());
         // Let it get some way into its saves, then kill it without warning.
         child.waitForReadyRead(20000);
-        QThread::msleep(QRandomGenerator::global()->bounded(1, 400));
+        QThread::msleep(random.Bounded(1, 400));
         child.kill();
         child.waitForFinished();
         const QList<QByteArray> rounds = child.readAllStandardOutput().split('\n');

@@ -2,11 +2,11 @@
 
 #include "base/Clock.h"
 #include "document/TMFacade.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
 #include "recurrence/TMRecurrenceRuleList.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,11 @@
 #include "base/DateTime.h"
 #include "document/TMFacade.h"
 #include "exchange/CSVDate.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
 #include "persistence/Settings.h"
+#include "support/ScriptedPrompt.h"
 #include "support/SummerTime.h"
 #include "support/TestSupport.h"
 

@@ -3,9 +3,9 @@
 // test has plugged in, and counts its batches.
 #pragma once
 
-#include "kernel/Prompt.h"
 #include "kernel/TMEvents.h"
 #include "kernel/TMKernel.h"
+#include "support/ScriptedPrompt.h"
 
 class FakeKernel : public ITMKernel {
 public:

@@ -2,9 +2,9 @@
 // over and over with every task renamed for the round, printing each finished
 // round, until it is killed.
 #include "document/TMFacade.h"
-#include "kernel/Prompt.h"
 #include "kernel/TTMTaskManager.h"
 #include "platform/DatabaseFile.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QCoreApplication>
 

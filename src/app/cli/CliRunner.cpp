@@ -6,6 +6,7 @@
 #include "cli/Command.h"
 #include "cli/Output.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QTime>
 
@@ -62,7 +63,7 @@ void SetClockFromEnvironment()
     const QDate date = parts.size() == 2 ? QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd")) : QDate();
     const QTime time = parts.size() == 2 ? QTime::fromString(parts.at(1), QStringLiteral("HH:mm:ss")) : QTime();
     if (!date.isValid() || !time.isValid())
-        throw ECliError(ExitCode::Usage, QStringLiteral("TARVO_NOW must be \"yyyy-mm-dd hh:mm:ss\", not \"%1\".")
+        throw ECliError(ExitCode::Usage, QCoreApplication::translate("CliRunner", "TARVO_NOW must be \"yyyy-mm-dd hh:mm:ss\", not \"%1\".")
                                              .arg(qEnvironmentVariable("TARVO_NOW")));
     Clock::Set(DateUtil::FromDateAndTime(date, time));
 }
@@ -81,7 +82,7 @@ int Concluded(const QString& who, TOutput& out, int code)
         return code;
     const int error = out.Error();
     if (error != EPIPE)
-        PrintError(QStringLiteral("%1: cannot write to standard output: %2")
+        PrintError(QCoreApplication::translate("CliRunner", "%1: cannot write to standard output: %2")
                        .arg(who, QString::fromLocal8Bit(std::strerror(error))));
     if (!out.NoteIfLost().isEmpty())
         PrintError(QStringLiteral("%1: %2").arg(who, out.NoteIfLost()));
@@ -112,7 +113,7 @@ int RunGuarded(const TCommandInfo& command, const QStringList& args, TOutput& ou
         return ExitCode::File;
     } catch (const std::bad_alloc&) {
         out.Flush();
-        PrintError(QStringLiteral("tarvo %1: out of memory").arg(command.Name));
+        PrintError(QCoreApplication::translate("CliRunner", "tarvo %1: out of memory").arg(command.Name));
         return ExitCode::File;
     }
 }
@@ -140,7 +141,7 @@ int RunCli(const QStringList& args)
     }
     const TCommandInfo* command = FindCommand(name);
     if (!command) {
-        PrintError(QStringLiteral("tarvo: unknown command '%1'.\n").arg(name) + GeneralHelp());
+        PrintError(QCoreApplication::translate("CliRunner", "tarvo: unknown command '%1'.\n").arg(name) + GeneralHelp());
         return ExitCode::Usage;
     }
     return RunCommand(*command, args.mid(1));

@@ -13,6 +13,8 @@
 #include "kernel/TMTask.h"
 #include "platform/AppPaths.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr double kMinutesPerDay = 1440.0;
@@ -66,7 +68,7 @@ int RunAdd(TInvocation& invocation)
     const ITMTask* task = draft.Create(kernel);
     session.Save();
     TOutput& out = invocation.Out();
-    out.SetNoteIfLost(QStringLiteral("the task was saved with the id %1").arg(task->GetIdText()));
+    out.SetNoteIfLost(QCoreApplication::translate("CmdAdd", "the task was saved with the id %1").arg(task->GetIdText()));
     out << task->GetIdText() << '\n';
     return 0;
 }

@@ -5,13 +5,15 @@
 #include "cli/Session.h"
 #include "exchange/CSVExport.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 int RunExportCsv(TInvocation& invocation)
 {
     const QString csvPath = invocation.Args().Arg(1);
     if (csvPath.isEmpty())
-        throw UsageError(QStringLiteral("The CSV file name is empty."));
+        throw UsageError(QCoreApplication::translate("CmdExportCsv", "The CSV file name is empty."));
     TSession session(invocation, TSession::Access::Read);
     QString error;
     if (!ExportAllTasksToFile(session.Kernel().TaskManager(), csvPath, &error))

@@ -6,13 +6,15 @@
 #include "cli/Session.h"
 #include "exchange/XmlDataFile.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 int RunExportXml(TInvocation& invocation)
 {
     const QString outPath = invocation.Args().Arg(1);
     if (outPath.isEmpty())
-        throw UsageError(QStringLiteral("The XML file name is empty."));
+        throw UsageError(QCoreApplication::translate("CmdExportXml", "The XML file name is empty."));
     TSession session(invocation, TSession::Access::Read);
     // A failure raises the kernel's write error, which the runner reports
     // with exit code 2; any earlier file at the path is left as it was.

@@ -11,6 +11,7 @@
 #include "exchange/CSVImport.h"
 #include "kernel/TTMTaskManager.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -49,15 +50,17 @@ int RunImportCsv(TInvocation& invocation)
     PrintReport(csvPath, report);
     if (!imported) {
         if (report.HasFileProblem() || report.IsEmpty()) {
-            throw FileError(QStringLiteral("%1: The file cannot be read. Nothing was imported.").arg(csvPath));
+            throw FileError(QCoreApplication::translate("CmdImportCsv", "%1: The file cannot be read. Nothing was imported.").arg(csvPath));
         }
-        throw InputError(QStringLiteral("%1: %2 problem(s) above. Nothing was imported; --lenient imports the "
-                                        "file with default values and without the records that have no name.")
+        throw InputError(QCoreApplication::translate("CmdImportCsv",
+                                                     "%1: %2 problem(s) above. Nothing was imported; --lenient "
+                                                     "imports the file with default values and without the "
+                                                     "records that have no name.")
                              .arg(csvPath)
                              .arg(report.Problems().size()));
     }
     session.Save();
-    invocation.Out() << QStringLiteral("Operation is successfully accomplished: %1 new tasks, %2 tasks in all.\n")
+    invocation.Out() << QCoreApplication::translate("CmdImportCsv", "Operation is successfully accomplished: %1 new tasks, %2 tasks in all.\n")
                             .arg(kernel.Tasks()->Count() - before)
                             .arg(kernel.Tasks()->Count());
     return 0;

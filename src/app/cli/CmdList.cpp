@@ -18,6 +18,8 @@
 
 #include <vector>
 
+#include <QCoreApplication>
+
 namespace {
 
 // A code per value of a repeatable option.
@@ -38,7 +40,7 @@ int DueRange(const QString& text)
     QStringList captions;
     for (int i = 0; i < TMDateRange::Count; ++i)
         captions.append(DateRangeCaption(i));
-    throw UsageError(QStringLiteral("--due: unknown range '%1'; use one of %2.")
+    throw UsageError(QCoreApplication::translate("CmdList", "--due: unknown range '%1'; use one of %2.")
                          .arg(text, captions.join(QStringLiteral(", "))));
 }
 
@@ -49,8 +51,8 @@ void ApplyPreset(TFilterBuilder& builder, const TTMFilterManager& filters, const
         QStringList names;
         for (int i = 0; i < filters.GetPresetCount(); ++i)
             names.append(filters.GetPreset(i)->GetName());
-        throw InputError(names.isEmpty() ? QStringLiteral("The database has no filter presets.")
-                                         : QStringLiteral("No filter preset is named '%1'; the presets are: %2.")
+        throw InputError(names.isEmpty() ? QCoreApplication::translate("CmdList", "The database has no filter presets.")
+                                           : QCoreApplication::translate("CmdList", "No filter preset is named '%1'; the presets are: %2.")
                                                .arg(name, names.join(QStringLiteral(", "))));
     }
     builder.ApplyPreset(found);
@@ -73,7 +75,7 @@ void BuildFilter(TInvocation& invocation, TTMFacade& kernel)
         const QString nameOrId = args.Value(QStringLiteral("category"));
         const ITMCategory* category = TaskArgs::FindCategory(kernel, nameOrId);
         if (!category)
-            throw InputError(QStringLiteral("No category is named '%1'.").arg(nameOrId));
+            throw InputError(QCoreApplication::translate("CmdList", "No category is named '%1'.").arg(nameOrId));
         builder.SetCategory(*category, *kernel.CategoryManager());
     }
     if (args.Has(QStringLiteral("name")))
@@ -81,11 +83,11 @@ void BuildFilter(TInvocation& invocation, TTMFacade& kernel)
     if (args.Has(QStringLiteral("done"))) {
         const QString done = args.Value(QStringLiteral("done")).toLower();
         if (done != QLatin1String("yes") && done != QLatin1String("no"))
-            throw UsageError(QStringLiteral("--done takes yes or no."));
+            throw UsageError(QCoreApplication::translate("CmdList", "--done takes yes or no."));
         builder.SetDone(done == QLatin1String("yes"));
     }
     if (args.Has(QStringLiteral("due")) && args.Has(QStringLiteral("due-before")))
-        throw UsageError(QStringLiteral("Give either --due or --due-before."));
+        throw UsageError(QCoreApplication::translate("CmdList", "Give either --due or --due-before."));
     if (args.Has(QStringLiteral("due")))
         builder.SetDueRange(DueRange(args.Value(QStringLiteral("due"))));
     if (args.Has(QStringLiteral("due-before")))
@@ -133,7 +135,7 @@ int RunList(TInvocation& invocation)
 {
     const TCommandLine& args = invocation.Args();
     if (args.Has(QStringLiteral("json")) && args.Has(QStringLiteral("count")))
-        throw UsageError(QStringLiteral("Give either --json or --count."));
+        throw UsageError(QCoreApplication::translate("CmdList", "Give either --json or --count."));
     TSession session(invocation, TSession::Access::Read);
     BuildFilter(invocation, session.Kernel());
     const std::vector<ITMTask*> tasks = AcceptedTasks(*session.Kernel().FilterManager(), *session.Kernel().Tasks());

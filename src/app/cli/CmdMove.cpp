@@ -8,15 +8,17 @@
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 int RunMove(TInvocation& invocation)
 {
     if (!invocation.Args().Has(QStringLiteral("category")))
-        throw UsageError(QStringLiteral("--category is required."));
+        throw UsageError(QCoreApplication::translate("CmdMove", "--category is required."));
     const QString target = invocation.Args().Value(QStringLiteral("category"));
     if (target.trimmed().isEmpty())
-        throw InputError(QStringLiteral("You must select 'Category'"));
+        throw InputError(QCoreApplication::translate("CmdMove", "You must select 'Category'"));
     TSession session(invocation, TSession::Access::Write);
     TTMFacade& kernel = session.Kernel();
     ITMTask* task = TaskArgs::Task(kernel, invocation.Args().Arg(1));

@@ -8,6 +8,8 @@
 #include "kernel/TMTask.h"
 #include "recurrence/TMRecurrenceRuleList.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int kDefaultCount = 10;
@@ -20,7 +22,7 @@ int Count(const TCommandLine& args)
     bool ok = false;
     const int count = args.Value(QStringLiteral("count")).toInt(&ok);
     if (!ok || count < 1 || count > kMaxCount)
-        throw UsageError(QStringLiteral("--count takes a number from 1 to %1.").arg(kMaxCount));
+        throw UsageError(QCoreApplication::translate("CmdOccurrences", "--count takes a number from 1 to %1.").arg(kMaxCount));
     return count;
 }
 
@@ -44,7 +46,7 @@ int RunOccurrences(TInvocation& invocation)
             occurrence = next;
         }
     } catch (const EKernelError&) {
-        ending = QStringLiteral("(the rule yields no dates beyond this one)\n");
+        ending = QCoreApplication::translate("CmdOccurrences", "(the rule yields no dates beyond this one)\n");
     }
     out << ending << '\n';
     QString description = rule ? rule->GetDescription() : QString();

@@ -6,6 +6,8 @@
 #include "cli/Commands.h"
 #include "cli/Session.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 constexpr int kMaxPasswordLength = 15;
@@ -15,14 +17,14 @@ QString NewPassword(TInvocation& invocation)
     const std::optional<QString> first = invocation.ReadInputLine();
     const std::optional<QString> second = invocation.ReadInputLine();
     if (!first || !second)
-        throw InputError(QStringLiteral("Invalid Password: give the new password twice on standard input, one line each."));
+        throw InputError(QCoreApplication::translate("CmdPasswd", "Invalid Password: give the new password twice on standard input, one line each."));
     const QString password = first->toLower();
     if (password.isEmpty())
-        throw InputError(QStringLiteral("Invalid Password: the new password is empty."));
+        throw InputError(QCoreApplication::translate("CmdPasswd", "Invalid Password: the new password is empty."));
     if (password != second->toLower())
-        throw InputError(QStringLiteral("Invalid Password: the two entries differ."));
+        throw InputError(QCoreApplication::translate("CmdPasswd", "Invalid Password: the two entries differ."));
     if (password.size() > kMaxPasswordLength)
-        throw InputError(QStringLiteral("Invalid Password: at most %1 characters.").arg(kMaxPasswordLength));
+        throw InputError(QCoreApplication::translate("CmdPasswd", "Invalid Password: at most %1 characters.").arg(kMaxPasswordLength));
     return password;
 }
 

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <QCoreApplication>
+
 namespace {
 
 struct TDueReminder {
@@ -48,7 +50,7 @@ void SendReminderMail(TTMFacade& kernel, const std::vector<TDueReminder>& due)
     LoadProgramSettings(settings);
     TCliPublishUi ui;
     if (settings.SmtpHost().trimmed().isEmpty()) {
-        ui.Information(QStringLiteral("No reminder mail was sent: no mail server is set in the options (%1).")
+        ui.Information(QCoreApplication::translate("CmdRemind", "No reminder mail was sent: no mail server is set in the options (%1).")
                            .arg(settings.SettingsFile()));
         return;
     }

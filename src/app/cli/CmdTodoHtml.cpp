@@ -10,6 +10,8 @@
 #include "kernel/ITMResource.h"
 #include "platform/ExportFile.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 ITMResource* FindResource(TTMFacade& kernel, const QString& idText)
@@ -19,7 +21,7 @@ ITMResource* FindResource(TTMFacade& kernel, const QString& idText)
         braced = QLatin1Char('{') + braced + QLatin1Char('}');
     const int index = kernel.ResourceManager()->IndexOfId(braced);
     if (index < 0)
-        throw InputError(QStringLiteral("No resource has the id '%1'.").arg(idText));
+        throw InputError(QCoreApplication::translate("CmdTodoHtml", "No resource has the id '%1'.").arg(idText));
     return kernel.ResourceManager()->GetResource(index);
 }
 
@@ -34,7 +36,7 @@ int RunTodoHtml(TInvocation& invocation)
 {
     const QString outPath = invocation.Args().Arg(2);
     if (outPath.isEmpty())
-        throw UsageError(QStringLiteral("The page's file name is empty."));
+        throw UsageError(QCoreApplication::translate("CmdTodoHtml", "The page's file name is empty."));
     TSession session(invocation, TSession::Access::Read);
     TTMFacade& kernel = session.Kernel();
     const ITMResource* resource = FindResource(kernel, invocation.Args().Arg(1));

@@ -4,6 +4,8 @@
 #include "cli/Session.h"
 #include "document/DatabaseSections.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 int RunUpgrade(TInvocation& invocation)
@@ -12,12 +14,12 @@ int RunUpgrade(TInvocation& invocation)
     const qint32 version = session.LoadedVersion();
     TOutput& out = invocation.Out();
     if (version == FileFormat::CurrentVersion) {
-        out << QStringLiteral("%1 already has format version %2.\n").arg(session.Path()).arg(version);
+        out << QCoreApplication::translate("CmdUpgrade", "%1 already has format version %2.\n").arg(session.Path()).arg(version);
         return 0;
     }
     session.Save();
-    const QString was = version < 0 ? QStringLiteral("an empty file") : QStringLiteral("format version %1").arg(version);
-    out << QStringLiteral("%1: %2 rewritten as format version %3.\n")
+    const QString was = version < 0 ? QCoreApplication::translate("CmdUpgrade", "an empty file") : QCoreApplication::translate("CmdUpgrade", "format version %1").arg(version);
+    out << QCoreApplication::translate("CmdUpgrade", "%1: %2 rewritten as format version %3.\n")
                .arg(session.Path(), was)
                .arg(FileFormat::CurrentVersion);
     return 0;

@@ -2,6 +2,7 @@
 
 #include "cli/CliError.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -46,7 +47,7 @@ TInvocation::TInvocation(const TCommandInfo& command, const QStringList& args, T
     , m_out(out)
 {
     if (m_args.Has(QStringLiteral("password-file")) && m_args.Has(QStringLiteral("password-stdin")))
-        throw UsageError(QStringLiteral("Give the password either with --password-file or with --password-stdin."));
+        throw UsageError(QCoreApplication::translate("Command", "Give the password either with --password-file or with --password-stdin."));
 }
 
 std::optional<QString> TInvocation::ReadInputLine()

@@ -2,6 +2,8 @@
 
 #include "cli/CliError.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const TOptionInfo* FindOption(const std::vector<TOptionInfo>& options, const QString& name)
@@ -40,22 +42,22 @@ TCommandLine::TCommandLine(const QStringList& args, const std::vector<TOptionInf
         }
         const TOptionInfo* option = FindOption(options, name);
         if (!option)
-            throw UsageError(QStringLiteral("Unknown option --%1.").arg(name));
+            throw UsageError(QCoreApplication::translate("CommandLine", "Unknown option --%1.").arg(name));
         if (option->TakesValue && !inlineValue) {
             if (i + 1 >= args.size())
-                throw UsageError(QStringLiteral("The option --%1 needs a value.").arg(name));
+                throw UsageError(QCoreApplication::translate("CommandLine", "The option --%1 needs a value.").arg(name));
             value = args.at(++i);
         } else if (!option->TakesValue && inlineValue) {
-            throw UsageError(QStringLiteral("The option --%1 takes no value.").arg(name));
+            throw UsageError(QCoreApplication::translate("CommandLine", "The option --%1 takes no value.").arg(name));
         }
         if (m_values.contains(name) && !option->Repeatable)
-            throw UsageError(QStringLiteral("The option --%1 may be given only once.").arg(name));
+            throw UsageError(QCoreApplication::translate("CommandLine", "The option --%1 may be given only once.").arg(name));
         m_values[name].append(value);
     }
     if (m_positional.size() < minPositional)
-        throw UsageError(QStringLiteral("Too few arguments."));
+        throw UsageError(QCoreApplication::translate("CommandLine", "Too few arguments."));
     if (maxPositional >= 0 && m_positional.size() > maxPositional)
-        throw UsageError(QStringLiteral("Too many arguments."));
+        throw UsageError(QCoreApplication::translate("CommandLine", "Too many arguments."));
 }
 
 QString TCommandLine::Value(const QString& option) const

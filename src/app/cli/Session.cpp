@@ -6,6 +6,7 @@
 #include "cli/Command.h"
 #include "platform/DatabaseFile.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIODevice>
 
@@ -101,9 +102,9 @@ void TSession::EndWithProcess(bool on)
 void TSession::Open(Access access)
 {
     if (m_path.isEmpty())
-        throw UsageError(QStringLiteral("The database file name is empty."));
+        throw UsageError(QCoreApplication::translate("TSession", "The database file name is empty."));
     if (QFileInfo(m_path).isDir())
-        throw FileError(QStringLiteral("%1: Is a folder, not a database file.").arg(m_path));
+        throw FileError(QCoreApplication::translate("TSession", "%1: Is a folder, not a database file.").arg(m_path));
     DatabaseFile::Status status = DatabaseFile::Status::Failed;
     QString error;
     const auto mode = access == Access::Read ? DatabaseFile::Access::ReadOnly : DatabaseFile::Access::ReadWrite;
@@ -123,17 +124,17 @@ void TSession::Load()
         *rejected = m_passwordMissing || !m_kernel->CheckDatabasePassword(*password);
     });
     if (!m_kernel->Load(false)) {
-        const QString message = m_prompt.Messages.isEmpty() ? QStringLiteral("Error while reading file.")
+        const QString message = m_prompt.Messages.isEmpty() ? QCoreApplication::translate("TSession", "Error while reading file.")
                                                              : m_prompt.Messages.join(QLatin1Char('\n'));
         throw FileError(QStringLiteral("%1: %2").arg(m_path, message));
     }
     if (m_kernel->LoadRejected()) {
         throw ECliError(ExitCode::Password,
                         m_passwordMissing
-                            ? QStringLiteral("%1 is protected by a password; give it with --password-file FILE or "
-                                             "--password-stdin.")
+                            ? QCoreApplication::translate("TSession", "%1 is protected by a password; give it "
+                                                                      "with --password-file FILE or --password-stdin.")
                                   .arg(m_path)
-                            : QStringLiteral("Invalid Password"));
+                            : QCoreApplication::translate("TSession", "Invalid Password"));
     }
     AdoptEdition(*m_kernel);
 }

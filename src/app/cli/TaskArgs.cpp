@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include <QCoreApplication>
+
 namespace TaskArgs {
 
 namespace {
@@ -26,7 +28,7 @@ quint8 Code(const QString& text, QString (*textOf)(quint8), const QString& optio
     QStringList names;
     for (quint8 code = 0; code <= 5; ++code)
         names.append(textOf(code));
-    throw UsageError(QStringLiteral("--%1: unknown %2 '%3'; use one of %4 or 0 to 5.")
+    throw UsageError(QCoreApplication::translate("TaskArgs", "--%1: unknown %2 '%3'; use one of %4 or 0 to 5.")
                          .arg(option, QLatin1String(what), text, names.join(QStringLiteral(", "))));
 }
 
@@ -50,7 +52,7 @@ TDateTime DateTime(const QString& text, const QString& option)
     const QDate date = parts.isEmpty() ? QDate() : QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd"));
     const QTime time = parts.size() == 2 ? QTime::fromString(parts.at(1), QStringLiteral("HH:mm")) : QTime(0, 0);
     if (!date.isValid() || !time.isValid() || parts.size() > 2)
-        throw UsageError(QStringLiteral("--%1: '%2' is not a date as yyyy-mm-dd hh:mm.").arg(option, text));
+        throw UsageError(QCoreApplication::translate("TaskArgs", "--%1: '%2' is not a date as yyyy-mm-dd hh:mm.").arg(option, text));
     return DateUtil::FromDateAndTime(date, time);
 }
 
@@ -61,7 +63,7 @@ ITMTask* Task(TTMFacade& kernel, const QString& idText)
         braced = QLatin1Char('{') + braced + QLatin1Char('}');
     ITMTask* task = kernel.Tasks()->FindById(braced);
     if (!task)
-        throw InputError(QStringLiteral("No task has the id '%1'.").arg(idText));
+        throw InputError(QCoreApplication::translate("TaskArgs", "No task has the id '%1'.").arg(idText));
     return task;
 }
 
@@ -87,7 +89,7 @@ ITMCategory* FindOrCreateCategory(TTMFacade& kernel, const QString& nameOrId)
     if (ITMCategory* found = FindCategory(kernel, nameOrId))
         return found;
     if (nameOrId.trimmed().isEmpty())
-        throw UsageError(QStringLiteral("--category: the category name is empty."));
+        throw UsageError(QCoreApplication::translate("TaskArgs", "--category: the category name is empty."));
     ITMCategory* category = kernel.CategoryManager()->Root()->AddChild();
     category->SetName(nameOrId);
     kernel.CategoryManager()->NotifyAdded(category);

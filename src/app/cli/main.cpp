@@ -3,6 +3,7 @@
 #include "cli/CliRunner.h"
 #include "cli/HugePages.h"
 #include "cli/Session.h"
+#include "cli/Translations.h"
 
 #include <QCoreApplication>
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv)
     HoldClosedStandardStreams();
     RestartWithHugePagesForLargeDatabase(argc, argv);
     QCoreApplication app(argc, argv);
+    InstallTranslations();
     TSession::EndWithProcess(true);
     // A reader that goes away (`tarvo list FILE | head`) shows as EPIPE on the
     // next write, which the output handles; dying of SIGPIPE instead could end

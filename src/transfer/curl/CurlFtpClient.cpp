@@ -2,6 +2,7 @@
 
 #include "base/KernelErrors.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 using namespace CurlTransfer;
@@ -63,7 +64,7 @@ QByteArray TCurlFtpClient::DirectoryUrl(const TFtpSettings& settings)
     int port = DefaultFtpPort;
     SplitHostPort(settings.Host.trimmed(), &host, &port);
     if (!IsValidHostName(host) || port < 1 || port > 65535)
-        throw EPublishError(QStringLiteral("\"%1\" is not a valid FTP host name.").arg(settings.Host.trimmed()));
+        throw EPublishError(QCoreApplication::translate("TFtpClient", "\"%1\" is not a valid FTP host name.").arg(settings.Host.trimmed()));
     // A leading "/" names the server's root rather than the login folder.
     const QString outdir = settings.Outdir.trimmed();
     QByteArray path = outdir.startsWith(QLatin1Char('/')) ? QByteArray("%2F") : QByteArray();
@@ -82,18 +83,20 @@ void TCurlFtpClient::Connect(const TFtpSettings& settings, const TTransferCallba
 {
     Disconnect();
     if (settings.Host.trimmed().isEmpty())
-        throw EPublishError(QStringLiteral("You need to fill FTP Options (Tools->Options->FTP), before putting data to ftp."));
+        throw EPublishError(QCoreApplication::translate("TFtpClient", "You need to fill FTP Options (Tools->Options->FTP), before putting data to ftp."));
     const QByteArray directoryUrl = DirectoryUrl(settings);
     QByteArray proxyUrl;
     const QString proxyHost = settings.Proxy.Host.trimmed();
     if (!proxyHost.isEmpty()) {
         // Falling back to a direct connection would bypass what the user set up.
         if (settings.Proxy.Type > 1)
-            throw EPublishError(QStringLiteral("The FTP proxy type \"%1\" is not supported. Choose \"HTTP Proxy With FTP\" "
-                                               "or turn the proxy off (Tools->Options->FTP).")
+            throw EPublishError(QCoreApplication::translate("TFtpClient",
+                                                            "The FTP proxy type \"%1\" is not supported. Choose "
+                                                            "\"HTTP Proxy With FTP\" or turn the proxy off "
+                                                            "(Tools->Options->FTP).")
                                     .arg(FtpProxyType::Name(settings.Proxy.Type)));
         if (!IsValidHostName(proxyHost) || settings.Proxy.Port < 1 || settings.Proxy.Port > 65535)
-            throw EPublishError(QStringLiteral("\"%1:%2\" is not a valid proxy address.").arg(proxyHost).arg(settings.Proxy.Port));
+            throw EPublishError(QCoreApplication::translate("TFtpClient", "\"%1:%2\" is not a valid proxy address.").arg(proxyHost).arg(settings.Proxy.Port));
         proxyUrl = "http://" + proxyHost.toUtf8() + ':' + QByteArray::number(settings.Proxy.Port);
     }
     m_settings = settings;
@@ -102,7 +105,7 @@ void TCurlFtpClient::Connect(const TFtpSettings& settings, const TTransferCallba
     m_proxyUrl = proxyUrl;
     m_log = std::make_unique<TProtocolLog>(settings.LogFile, TProtocolLog::Protocol::Ftp);
     m_multi = NewMulti();
-    Status(QStringLiteral("Connecting to %1.").arg(settings.Host.trimmed()));
+    Status(QCoreApplication::translate("TFtpClient", "Connecting to %1.").arg(settings.Host.trimmed()));
     try {
         // Logging in and changing to the directory, with nothing transferred:
         // a wrong password or directory shows before the first page.
@@ -116,15 +119,15 @@ void TCurlFtpClient::Connect(const TFtpSettings& settings, const TTransferCallba
         Disconnect();
         throw;
     }
-    Status(QStringLiteral("Connected."));
+    Status(QCoreApplication::translate("TFtpClient", "Connected."));
 }
 
 void TCurlFtpClient::Upload(const QByteArray& content, const QString& remoteName)
 {
     if (!m_multi)
-        throw EPublishError(QStringLiteral("Not connected."));
+        throw EPublishError(QCoreApplication::translate("TFtpClient", "Not connected."));
     if (!IsValidRemoteName(remoteName))
-        throw EPublishError(QStringLiteral("\"%1\" is not a valid file name on the server.").arg(remoteName));
+        throw EPublishError(QCoreApplication::translate("TFtpClient", "\"%1\" is not a valid file name on the server.").arg(remoteName));
     TByteSource page{&content};
     const QByteArray url = m_directoryUrl + QUrl::toPercentEncoding(remoteName);
     EasyHandle easy = NewEasy();
@@ -136,9 +139,9 @@ void TCurlFtpClient::Upload(const QByteArray& content, const QString& remoteName
     curl_easy_setopt(easy.get(), CURLOPT_READFUNCTION, &ReadBytes);
     curl_easy_setopt(easy.get(), CURLOPT_READDATA, &page);
     curl_easy_setopt(easy.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(content.size()));
-    Status(QStringLiteral("Storing %1.").arg(remoteName));
+    Status(QCoreApplication::translate("TFtpClient", "Storing %1.").arg(remoteName));
     Perform(easy.get(), detail);
-    Status(QStringLiteral("Stored %1.").arg(remoteName));
+    Status(QCoreApplication::translate("TFtpClient", "Stored %1.").arg(remoteName));
 }
 
 void TCurlFtpClient::Disconnect() noexcept
@@ -147,7 +150,7 @@ void TCurlFtpClient::Disconnect() noexcept
         return;
     m_multi.reset();
     m_log.reset();
-    Status(QStringLiteral("Disconnected."));
+    Status(QCoreApplication::translate("TFtpClient", "Disconnected."));
     m_callbacks = {};
 }
 

@@ -2,6 +2,8 @@
 
 #include "base/KernelErrors.h"
 
+#include <QCoreApplication>
+
 using namespace CurlTransfer;
 
 namespace {
@@ -33,22 +35,22 @@ void TCurlSmtpClient::Connect(const TSmtpSettings& settings, const TTransferCall
     Disconnect();
     const QString host = settings.Host.trimmed();
     if (!IsValidHostName(host))
-        throw EPublishError(QStringLiteral("\"%1\" is not a valid SMTP host name.").arg(host));
+        throw EPublishError(QCoreApplication::translate("TMailClient", "\"%1\" is not a valid SMTP host name.").arg(host));
     if (settings.Port < 1 || settings.Port > 65535)
-        throw EPublishError(QStringLiteral("%1 is not a valid SMTP port.").arg(settings.Port));
+        throw EPublishError(QCoreApplication::translate("TMailClient", "%1 is not a valid SMTP port.").arg(settings.Port));
     m_settings = settings;
     m_callbacks = callbacks;
     m_log = std::make_unique<TProtocolLog>(settings.LogFile, TProtocolLog::Protocol::Smtp);
     // The session's connection lives in the multi handle: every mail of the
     // batch goes over it, and it closes (QUIT) when the handle goes.
     m_multi = NewMulti();
-    Status(QStringLiteral("Connecting to %1:%2.").arg(host).arg(settings.Port));
+    Status(QCoreApplication::translate("TMailClient", "Connecting to %1:%2.").arg(host).arg(settings.Port));
 }
 
 void TCurlSmtpClient::Send(const TComposedMail& mail)
 {
     if (!m_multi)
-        throw EPublishError(QStringLiteral("Not connected."));
+        throw EPublishError(QCoreApplication::translate("TMailClient", "Not connected."));
     EasyHandle easy = NewEasy();
     CURL* handle = easy.get();
     char detail[CURL_ERROR_SIZE] = {};
@@ -94,11 +96,11 @@ void TCurlSmtpClient::Send(const TComposedMail& mail)
     curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(mail.Data.size()));
     m_log->Attach(handle);
 
-    Status(QStringLiteral("Sending message."));
+    Status(QCoreApplication::translate("TMailClient", "Sending message."));
     const CURLcode result = Run(m_multi.get(), handle, m_sockets, m_callbacks);
     if (result != CURLE_OK)
         throw EPublishError(ErrorText(result, detail));
-    Status(QStringLiteral("Message sent."));
+    Status(QCoreApplication::translate("TMailClient", "Message sent."));
 }
 
 void TCurlSmtpClient::Disconnect() noexcept
@@ -107,7 +109,7 @@ void TCurlSmtpClient::Disconnect() noexcept
         return;
     m_multi.reset();
     m_log.reset();
-    Status(QStringLiteral("Disconnected."));
+    Status(QCoreApplication::translate("TMailClient", "Disconnected."));
     m_callbacks = {};
 }
 

@@ -4,6 +4,7 @@
 #include "base/DateTime.h"
 #include "base/KernelErrors.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <sys/socket.h>
@@ -58,7 +59,7 @@ void EnsureCurl()
 {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!initialised)
-        throw EPublishError(QStringLiteral("The network library could not be initialised."));
+        throw EPublishError(QCoreApplication::translate("TPublishTransfer", "The network library could not be initialised."));
 }
 
 EasyHandle NewEasy()
@@ -165,7 +166,7 @@ size_t ReadBytes(char* buffer, size_t size, size_t count, void* source)
 QString ErrorText(CURLcode code, const char* detail)
 {
     if (code == CURLE_ABORTED_BY_CALLBACK)
-        return QStringLiteral("Cancelled.");
+        return QCoreApplication::translate("TPublishTransfer", "Cancelled.");
     QString text = detail ? QString::fromUtf8(detail).trimmed() : QString();
     if (text.isEmpty())
         text = QString::fromUtf8(curl_easy_strerror(code));

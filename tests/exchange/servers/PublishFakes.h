@@ -9,12 +9,10 @@
 #include "document/TMFacade.h"
 #include "exchange/PublishUi.h"
 #include "kernel/ITMResource.h"
-#include "kernel/Prompt.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
 #include "persistence/TMApplicationPropManager.h"
-#include "transfer/FtpClient.h"
-#include "transfer/SmtpClient.h"
+#include "support/ScriptedPrompt.h"
 
 #include <QEventLoop>
 #include <QThread>
