@@ -24,14 +24,6 @@
 <context>
     <name>CmdAdd</name>
     <message>
-        <source>You must fill &apos;Name&apos;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You must select &apos;Category&apos;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>the task was saved with the id %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -154,14 +146,6 @@
     </message>
     <message>
         <source>The page&apos;s file name is empty.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No data to send for resource &apos;%1&apos;,all task have been completed.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>To Do List for &apos;%1&apos;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1298,6 +1282,41 @@ The error can occur with failing internet connections or wrong SMTP options(Tool
     </message>
     <message>
         <source>Days Left</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TTaskDraft</name>
+    <message>
+        <source>You must fill &apos;Name&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must select &apos;Category&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must fill &apos;Due Date&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must fill &apos;Reminder Date&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must fill &apos;Reminder Time&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must fill &apos;Before&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must fill &apos;Before Kind&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound file (&apos;%1&apos;) wasn&apos;t found</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

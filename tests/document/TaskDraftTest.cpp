@@ -9,6 +9,7 @@
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 
 #include <QFile>

@@ -9,6 +9,7 @@
 #include "kernel/Prompt.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ScriptedPrompt.h"
 #include "support/TestSupport.h"
 
 #include <QStringList>

@@ -13,6 +13,8 @@
 #include "kernel/TMTaskManager.h"
 #include "persistence/TMApplicationPropManager.h"
 #include "support/ScriptedPrompt.h"
+#include "transfer/FtpClient.h"
+#include "transfer/SmtpClient.h"
 
 #include <QEventLoop>
 #include <QThread>
