@@ -2,6 +2,7 @@
 
 #include "kernel/DateTime.h"
 #include "kernel/Edition.h"
+#include "kernel/FormatVersion.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
 #include "kernel/KernelErrors.h"
@@ -70,7 +71,7 @@ public:
     {
         m_xml.writeStartElement(QStringLiteral("TVXML"));
         m_xml.writeStartElement(QStringLiteral("Header"));
-        Text("Version", QString::number(TTMFacade::FormatVersion));
+        Text("Version", QString::number(FormatVersion::Current));
         Text("Type", QString::number(EditionCode() & 0x7F));
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("Body"));

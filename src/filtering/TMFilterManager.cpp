@@ -2,6 +2,7 @@
 
 #include "filtering/TMFilterItemFieldTypes.h"
 #include "kernel/Clock.h"
+#include "kernel/FilterFieldNames.h"
 #include "kernel/KernelErrors.h"
 #include "kernel/TMEvents.h"
 #include "kernel/TMKernel.h"
@@ -23,7 +24,7 @@ void TTMFilterManager::FollowCategories(ITMCategoryManager& categories)
 
 void TTMFilterManager::CategoryRemoving(const ITMCategory* category)
 {
-    if (auto* field = dynamic_cast<TTMFilterItemField_Array*>(GetWorkItem()->FindField(QStringLiteral("FCategory"))))
+    if (auto* field = dynamic_cast<TTMFilterItemField_Array*>(GetWorkItem()->FindField(FilterFieldName::Category)))
         field->RemoveValue(category->GetIdText());
 }
 

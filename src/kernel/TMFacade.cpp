@@ -3,11 +3,14 @@
 #include "exchange/XmlDataFile.h"
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemField.h"
+#include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
 #include "filtering/TMFilterStruct.h"
 #include "kernel/Clipboard.h"
 #include "kernel/Clock.h"
 #include "kernel/Edition.h"
+#include "kernel/FilterFieldNames.h"
+#include "kernel/FormatVersion.h"
 #include "kernel/KernelErrors.h"
 #include "kernel/Prompt.h"
 #include "kernel/TMAssignment.h"
@@ -21,6 +24,7 @@
 #include "persistence/PasswordVerifier.h"
 
 #include <QBuffer>
+#include <QScopeGuard>
 
 #include <array>
 
@@ -31,24 +35,24 @@ namespace {
 const QString kReadError = QStringLiteral("Error while reading file.");
 
 struct FilterField {
-    const char* id;
+    QLatin1StringView id;
     const char* fieldClass;
     const char* caption;
 };
 
 // The filterable task fields, in registration order; a field's position is its code.
 constexpr std::array<FilterField, 11> kFilterFields = {{
-    {"FDone", "TTMFilterItemField_Integer", "Completion"},
-    {"FStatus", "TTMFilterItemField_Array", "Status"},
-    {"FPriority", "TTMFilterItemField_Array", "Priority"},
-    {"FAssignment", "TTMFilterItemField_Array", "Assignment"},
-    {"FTaskName", "TTMFilterItemField_String", "Name"},
-    {"FDueDate", "TTMFilterItemField_Date", "Due Date"},
-    {"FDateCreated", "TTMFilterItemField_Date", "Date Created"},
-    {"FDateModified", "TTMFilterItemField_Date", "Date Modified"},
-    {"FDateOpened", "TTMFilterItemField_Date", "Date Opened"},
-    {"FDateCompletted", "TTMFilterItemField_Date", "Date Completted"},
-    {"FCategory", "TTMFilterItemField_Array", "Category"},
+    {FilterFieldName::Done, "TTMFilterItemField_Integer", "Completion"},
+    {FilterFieldName::Status, "TTMFilterItemField_Array", "Status"},
+    {FilterFieldName::Priority, "TTMFilterItemField_Array", "Priority"},
+    {FilterFieldName::Assignment, "TTMFilterItemField_Array", "Assignment"},
+    {FilterFieldName::TaskName, "TTMFilterItemField_String", "Name"},
+    {FilterFieldName::DueDate, "TTMFilterItemField_Date", "Due Date"},
+    {FilterFieldName::DateCreated, "TTMFilterItemField_Date", "Date Created"},
+    {FilterFieldName::DateModified, "TTMFilterItemField_Date", "Date Modified"},
+    {FilterFieldName::DateOpened, "TTMFilterItemField_Date", "Date Opened"},
+    {FilterFieldName::DateCompleted, "TTMFilterItemField_Date", "Date Completted"},
+    {FilterFieldName::Category, "TTMFilterItemField_Array", "Category"},
 }};
 
 enum FieldCode {
@@ -74,11 +78,11 @@ TTMFacade::TTMFacade(IPrompt* prompt, IClipboard* clipboard)
     m_filterManager->FollowCategories(*m_categoryManager);
     m_filterStruct = std::make_unique<TTMFilterStruct>(this);
     for (const FilterField& f : kFilterFields) {
-        m_filterStruct->Register(QString::fromLatin1(f.id), QString::fromLatin1(f.fieldClass),
+        m_filterStruct->Register(f.id, QString::fromLatin1(f.fieldClass),
                                  QString::fromLatin1(f.caption));
     }
     TTMFilterItemField* category = m_filterManager->GetWorkItem()->AddField(
-        QStringLiteral("TTMFilterItemField_Array"), QStringLiteral("FCategory"));
+        TTMFilterItemField_Array::StaticClassName(), FilterFieldName::Category);
     category->SetFixed(true);
 }
 
@@ -185,7 +189,22 @@ bool TTMFacade::Load(bool upgrade)
 {
     if (m_busy)
         return false;
-    m_busy = true;
+    bool result = false;
+    {
+        // Whatever a client or the reader throws, the kernel is free again afterwards.
+        m_busy = true;
+        const auto free = qScopeGuard([this] { m_busy = false; });
+        result = ReadStream(upgrade);
+    }
+    if (result)
+        m_taskManager->CheckReminders();
+    else if (m_prompt)
+        m_prompt->Inform(kReadError);
+    return result;
+}
+
+bool TTMFacade::ReadStream(bool upgrade)
+{
     bool result = true;
     QIODevice* device = m_stream ? m_stream->Device() : nullptr;
     if (!device || device->atEnd()) {
@@ -207,11 +226,11 @@ bool TTMFacade::Load(bool upgrade)
                 ClearAll();
                 m_clients.ForEach([&](IKernelClient* c) { c->AfterLoad(device, false); });
             } else {
-                const bool sameVersion = m_loadedVersion == FormatVersion;
+                const bool sameVersion = m_loadedVersion == FormatVersion::Current;
                 m_clients.ForEach([&](IKernelClient* c) { c->AfterLoad(device, sameVersion); });
                 // Old layouts are rewritten at once (the oldest always); a newer
                 // program's files were refused by the reader.
-                saveNow = m_loadedVersion < 7 || (!sameVersion && upgrade);
+                saveNow = m_loadedVersion < FormatVersion::FirstSectioned || (!sameVersion && upgrade);
             }
         } catch (const EKernelError&) {
             result = false;
@@ -229,11 +248,6 @@ bool TTMFacade::Load(bool upgrade)
             }
         }
     }
-    m_busy = false;
-    if (result)
-        m_taskManager->CheckReminders();
-    else if (m_prompt)
-        m_prompt->Inform(kReadError);
     return result;
 }
 
@@ -242,13 +256,8 @@ void TTMFacade::Save()
     if (!m_stream || m_busy)
         return;
     m_busy = true;
-    try {
-        WriteDatabase();
-    } catch (...) {
-        m_busy = false;
-        throw;
-    }
-    m_busy = false;
+    const auto free = qScopeGuard([this] { m_busy = false; });
+    WriteDatabase();
 }
 
 void TTMFacade::WriteDatabase()
@@ -285,7 +294,7 @@ void TTMFacade::CopyTasksToClipboard(const std::vector<ITMTask*>& tasks)
     buffer.open(QIODevice::WriteOnly);
     TTMArch archive(&buffer);
     archive.SetMode(TTMArch::Writing);
-    archive.WriteInt32(FormatVersion);
+    archive.WriteInt32(FormatVersion::Current);
     archive.WriteByte(EditionCode());
     DatabaseSections::WriteTaskList(archive, tasks);
     m_clipboard->SetData(kTaskClipboardFormat, buffer.data());
@@ -310,7 +319,7 @@ void TTMFacade::PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTa
         TTMArch archive(&buffer);
         archive.SetMode(TTMArch::Reading);
         archive.SetVersion(archive.ReadInt32());
-        if (archive.Version() < 7 || archive.Version() > FormatVersion)
+        if (archive.Version() < FormatVersion::FirstSectioned || archive.Version() > FormatVersion::Current)
             throw EReadError("clipboard payload of an unknown version");
         archive.ReadByte();  // the edition that copied them
         DatabaseSections::ReadTaskList(archive, scratch, DatabaseSections::TaskRecordUse::Paste, nullptr);
@@ -354,8 +363,7 @@ QVariant TTMFacade::FieldValue(int fieldCode, const ITMTask& task) const
     case FPriority:
         return static_cast<int>(task.GetPriority());
     case FAssignment: {
-        std::vector<ITMResource*> resources;
-        m_assignmentManager->ResourcesOfTask(&task, &resources);
+        const std::vector<ITMResource*> resources = m_assignmentManager->ResourcesOfTask(&task);
         if (resources.empty())
             return QVariant();
         QStringList ids;

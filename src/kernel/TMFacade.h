@@ -22,8 +22,6 @@ extern const QString kTaskClipboardFormat;
 
 class TTMFacade : public ITMKernel, public ITMFilterValueProvider {
 public:
-    static constexpr qint32 FormatVersion = 21;
-
     // The kernel asks and tells through the prompt and moves tasks through the
     // clipboard; neither is owned, and either may be none.
     explicit TTMFacade(IPrompt* prompt = nullptr, IClipboard* clipboard = nullptr);
@@ -91,9 +89,10 @@ public:
     QVariant FieldValue(int fieldCode, const ITMTask& task) const override;
 
 private:
+    // Reads the stream into the model; false when it cannot be read. No busy check.
+    bool ReadStream(bool upgrade);
     // Writes the whole database; no busy check (Load upgrades through it).
     void WriteDatabase();
-    void ReadDatabase(bool upgrade, bool* rejected);
     bool AskPassword();
 
     std::unique_ptr<TTMEventManager> m_eventManager;

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "kernel/DateTime.h"
+#include "kernel/HoleList.h"
 #include "kernel/TMBase.h"
+#include "scheduling/TMRecurrenceRule.h"
 
 #include <QStringList>
 
@@ -20,6 +22,10 @@ constexpr quint8 Lowest = 0, Low = 1, Normal = 2, High = 3, Highest = 4, Urgent 
 }
 namespace TaskStatus {
 constexpr quint8 Created = 0, Open = 1, Waiting = 2, PutOnHold = 3, Cancelled = 4, Ok = 5;
+}
+// The bits of InfoFlags(): what a task carries besides its fields, shown as icons.
+namespace TaskInfoFlag {
+constexpr int Note = 1, Alarm = 2, Recurrence = 4, Link = 8;
 }
 namespace ReminderKind {
 constexpr quint8 At = 0, Before = 1;
@@ -137,7 +143,7 @@ public:
     virtual bool CheckReminder(TDateTime now) = 0;
 };
 
-class TTMTask : public ITMTask {
+class TTMTask : public ITMTask, public THoleListItem {
 public:
     // Without default rules only for a reader that fills the rule list at once.
     explicit TTMTask(bool defaultRules = true);
@@ -265,7 +271,6 @@ private:
     ITMCategory* m_category = nullptr;     // not owned
     ITMTaskManager* m_manager = nullptr;   // not owned
     TTMTaskList* m_list = nullptr;         // not owned
-    int m_listPosition = -1;               // kept by the list, valid below its stale mark
     TDateTime m_reminderDate = 0;
     TDateTime m_reminderTime = 0;
     TDateTime m_storedDueDate = 0;
@@ -283,8 +288,8 @@ private:
     quint8 m_status = TaskStatus::Created;
     quint8 m_reminderKind = ReminderKind::At;
     quint8 m_reminderBeforeUnit = ReminderUnit::Minutes;
-    quint8 m_recurrenceKind = 5;
-    quint8 m_lastRecurrenceKind = 5;
+    quint8 m_recurrenceKind = RuleKind::Once;
+    quint8 m_lastRecurrenceKind = RuleKind::Once;
     bool m_hasDueDate = false;
     bool m_reminderOn = false;
     bool m_done = false;

@@ -2,9 +2,12 @@
 
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemField.h"
+#include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
 #include "kernel/Clock.h"
 #include "kernel/Edition.h"
+#include "kernel/FilterFieldNames.h"
+#include "kernel/FormatVersion.h"
 #include "kernel/KernelErrors.h"
 #include "kernel/TMAssignment.h"
 #include "kernel/TMCategory.h"
@@ -226,7 +229,7 @@ void ReadLegacy(TTMArch& archive, TTMFacade& kernel)
 quint8 ReadRuleKind(TTMArch& archive)
 {
     const qint32 kind = archive.ReadInt32();
-    if (kind < 0 || kind > 5)
+    if (kind < 0 || kind >= RuleKind::Count)
         throw EReadError("recurrence kind out of range");
     return static_cast<quint8>(kind);
 }
@@ -331,7 +334,7 @@ void ReadTask(TTMArch& archive, ITMTask& task, TaskRecordUse use,
 
     if (task.NoteRTFText().isEmpty() && !task.NotePlainText().isEmpty())
         task.SetNoteRTFText(task.NotePlainText());
-    if (task.GetRecurrenceKind() != 5 && (storedDone || task.GetDone())) {
+    if (task.GetRecurrenceKind() != RuleKind::Once && (storedDone || task.GetDone())) {
         // A repeating task is never left done: it starts over now. (Choosing the
         // recurrence above has already unmarked it, so the stored flag decides.)
         task.SetDone(false);
@@ -365,9 +368,9 @@ void ReadDatabase(TTMArch& archive, TTMFacade& kernel)
     archive.SetVersion(version);
     // A newer program's layout cannot be read field by field; guessing would
     // lose data, and an upgrade would then overwrite the file.
-    if (version > CurrentVersion || version < 1)
+    if (version > FormatVersion::Current || version < 1)
         throw EReadError("unknown format version");
-    if (version < 7) {
+    if (version < FormatVersion::FirstSectioned) {
         ReadLegacy(archive, kernel);
         return;
     }
@@ -391,8 +394,8 @@ void ReadDatabase(TTMArch& archive, TTMFacade& kernel)
         // The category tree filters through this condition; a file without it
         // (edited, or damaged) must not leave the working filter without it.
         TTMFilterItem* work = kernel.FilterManager()->GetWorkItem();
-        if (!work->FindField(QStringLiteral("FCategory"))) {
-            work->AddField(QStringLiteral("TTMFilterItemField_Array"), QStringLiteral("FCategory"))
+        if (!work->FindField(FilterFieldName::Category)) {
+            work->AddField(TTMFilterItemField_Array::StaticClassName(), FilterFieldName::Category)
                 ->SetFixed(true);
         }
     }
@@ -406,7 +409,7 @@ void ReadDatabase(TTMArch& archive, TTMFacade& kernel)
 
 void WriteDatabase(TTMArch& archive, TTMFacade& kernel)
 {
-    archive.WriteInt32(CurrentVersion);
+    archive.WriteInt32(FormatVersion::Current);
     archive.WriteByte(EditionCode());
     archive.WriteBool(kernel.PasswordProtected());
     archive.WriteString(kernel.PasswordVerifier());

@@ -18,9 +18,6 @@ class TTMTaskManager;
 
 namespace DatabaseSections {
 
-// The newest format this program reads and the one it writes.
-constexpr int CurrentVersion = 21;
-
 enum class TaskRecordUse {
     File,   // ids and categories are taken from the record
     Paste,  // tasks keep their fresh ids; the caller chooses the category

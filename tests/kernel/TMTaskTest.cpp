@@ -352,6 +352,13 @@ TEST(TaskList, KeepsTheIdIndexAndPositionsCurrent)
     TTMTask* d = list.AddNew();
     EXPECT_EQ(list.IndexOf(d), 2);
     EXPECT_EQ(list.IndexOf(c), 0);
+
+    // Positions outside the list are refused, not read past the end.
+    for (int outside : {-1, 3, 1000}) {
+        EXPECT_EQ(list.Get(outside), nullptr) << outside;
+        EXPECT_EQ(list.Take(outside), nullptr) << outside;
+    }
+    EXPECT_EQ(list.Count(), 3);
 }
 
 TEST(FormatDuration, ThreeModes)

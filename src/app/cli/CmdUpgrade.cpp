@@ -1,7 +1,7 @@
 // tarvo upgrade FILE: rewrites a file of an older format as the current one.
 #include "cli/Commands.h"
 #include "cli/Session.h"
-#include "persistence/DatabaseSections.h"
+#include "kernel/FormatVersion.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ int RunUpgrade(TInvocation& invocation)
     TSession session(invocation, TSession::Access::Write);
     const qint32 version = session.LoadedVersion();
     TOutput& out = invocation.Out();
-    if (version == DatabaseSections::CurrentVersion) {
+    if (version == FormatVersion::Current) {
         out << QStringLiteral("%1 already has format version %2.\n").arg(session.Path()).arg(version);
         return 0;
     }
@@ -18,7 +18,7 @@ int RunUpgrade(TInvocation& invocation)
     const QString was = version < 0 ? QStringLiteral("an empty file") : QStringLiteral("format version %1").arg(version);
     out << QStringLiteral("%1: %2 rewritten as format version %3.\n")
                .arg(session.Path(), was)
-               .arg(DatabaseSections::CurrentVersion);
+               .arg(FormatVersion::Current);
     return 0;
 }
 
