@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const kPriorityTexts[] = {"Lowest", "Low", "Normal", "High", "Highest", "Urgent"};
-const char* const kStatusTexts[] = {"Created", "Open", "Waiting", "Put On Hold", "Cancelled", "Ok"};
 
 template <typename T>
 bool Changes(T& field, const T& value)
@@ -25,24 +23,12 @@ bool Changes(T& field, const T& value)
     return true;
 }
 
-bool IsDoneStatus(quint8 status)
+bool IsDoneStatus(TaskStatus status)
 {
     return status == TaskStatus::Cancelled || status == TaskStatus::Ok;
 }
 
 }  // namespace
-
-QString PriorityText(quint8 code)
-{
-    code &= 0x7F;
-    return code <= 5 ? QString::fromLatin1(kPriorityTexts[code]) : QString();
-}
-
-QString StatusText(quint8 code)
-{
-    code &= 0x7F;
-    return code <= 5 ? QString::fromLatin1(kStatusTexts[code]) : QString();
-}
 
 TTMTask::TTMTask(bool defaultRules)
     : m_rules(std::make_unique<TTMRecurrenceRuleList>())
@@ -232,7 +218,7 @@ void TTMTask::SetDone(bool done)
     Touch();
 }
 
-void TTMTask::SetStatus(quint8 status)
+void TTMTask::SetStatus(TaskStatus status)
 {
     if (status == m_status)
         return;
@@ -307,7 +293,7 @@ void TTMTask::SetReminderOn(bool on)
     Touch();
 }
 
-void TTMTask::SetPriority(quint8 priority)
+void TTMTask::SetPriority(TaskPriority priority)
 {
     if (Changes(m_priority, priority))
         Touch();
@@ -414,13 +400,13 @@ void TTMTask::StoreAssignedNamesText(const QString& text)
 void TTMTask::PriorityUp()
 {
     if (m_priority != TaskPriority::Urgent)
-        SetPriority(m_priority + 1);
+        SetPriority(TaskCodes::PriorityFromByte(TaskCodes::ToByte(m_priority) + 1));
 }
 
 void TTMTask::PriorityDown()
 {
     if (m_priority != TaskPriority::Lowest)
-        SetPriority(m_priority - 1);
+        SetPriority(TaskCodes::PriorityFromByte(TaskCodes::ToByte(m_priority) - 1));
 }
 
 void TTMTask::AssignFrom(const ITMTask& other)

@@ -197,7 +197,7 @@ void TTMTaskManager::SetCategoryFor(const QStringList& idTexts, const QString& c
     }
 }
 
-void TTMTaskManager::SetStatusFor(quint8 status, const QStringList& idTexts)
+void TTMTaskManager::SetStatusFor(TaskStatus status, const QStringList& idTexts)
 {
     if (idTexts.isEmpty())
         return;

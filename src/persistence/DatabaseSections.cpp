@@ -160,7 +160,7 @@ void ReadLegacyFilter(TTMArch& archive)
         archive.ReadString();
 }
 
-quint8 LegacyPriority(quint8 stored)
+TaskPriority LegacyPriority(quint8 stored)
 {
     switch (stored) {
     case 0:
@@ -241,7 +241,7 @@ void WriteTask(TTMArch& archive, const ITMTask& task)
     archive.WriteString(task.GetIdText());
     archive.WriteString(task.GetName());
     archive.WriteString(TextLines::Join(task.NotePlainText()));
-    archive.WriteByte(task.GetPriority());
+    archive.WriteByte(TaskCodes::ToByte(task.GetPriority()));
     archive.WriteBool(task.GetHasDueDate());
     archive.WriteDouble(task.GetDueDate());
     archive.WriteBool(task.GetDone());
@@ -255,7 +255,7 @@ void WriteTask(TTMArch& archive, const ITMTask& task)
     archive.WriteString(task.GetReminderEMail());
     archive.WriteBool(task.GetReminderShowMessage());
     archive.WriteInt32(task.GetComplete());
-    archive.WriteByte(task.GetStatus());
+    archive.WriteByte(TaskCodes::ToByte(task.GetStatus()));
     archive.WriteDouble(task.GetDateCreated());
     archive.WriteDouble(task.GetDateOpened());
     archive.WriteDouble(task.GetDateCompleted());
@@ -288,7 +288,7 @@ void ReadTask(TTMArch& archive, ITMTask& task, TaskRecordUse use,
     }
     task.SetName(archive.ReadString());
     task.SetNotePlainText(TextLines::Split(archive.ReadString()));
-    task.SetPriority(archive.ReadByte());
+    task.SetPriority(TaskCodes::PriorityFromByte(archive.ReadByte()));
     task.SetHasDueDate(archive.ReadBool());
     task.SetDueDate(archive.ReadDouble());
     const bool storedDone = archive.ReadBool();
@@ -303,7 +303,7 @@ void ReadTask(TTMArch& archive, ITMTask& task, TaskRecordUse use,
     task.SetReminderEMail(archive.ReadString());
     task.SetReminderShowMessage(archive.ReadBool());
     task.SetComplete(archive.ReadInt32());
-    task.SetStatus(archive.ReadByte());
+    task.SetStatus(TaskCodes::StatusFromByte(archive.ReadByte()));
     // The four dates are applied last, so that the setters' stamps do not survive.
     const TDateTime created = archive.ReadDouble();
     const TDateTime opened = archive.ReadDouble();

@@ -89,7 +89,7 @@ TEST(KernelFacade, AnswersTheFilterModelsValueQuestions)
     ITMTask* t = k.kernel.TaskManager()->NewTask();
     t->SetName(QStringLiteral("Weekly Report"));
     t->SetCategory(cat);
-    t->SetPriority(4);
+    t->SetPriority(TaskPriority::Highest);
     ITMResource* ann = k.kernel.ResourceManager()->NewResource();
     auto value = [&](const char* field) { return k.kernel.FieldValue(k.kernel.ResolveField(QString::fromLatin1(field)), *t); };
 

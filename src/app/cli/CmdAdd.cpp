@@ -24,8 +24,8 @@ namespace {
 struct TNewTask {
     QString name;
     QString categoryText;  // empty: the editor's default category
-    quint8 priority = TaskPriority::Normal;
-    quint8 status = TaskStatus::Created;
+    TaskPriority priority = TaskPriority::Normal;
+    TaskStatus status = TaskStatus::Created;
     qint32 complete = 0;
     bool hasDueDate = false;
     TDateTime due = 0;
@@ -36,7 +36,7 @@ struct TNewTask {
 
 // The completion the status box sets when the status changes from "Created"
 // with the completion at 0, and whether the task is then done.
-qint32 CompletionForStatus(quint8 status)
+qint32 CompletionForStatus(TaskStatus status)
 {
     switch (status) {
     case TaskStatus::Open:

@@ -118,15 +118,15 @@ void BuildFilter(TInvocation& invocation, TTMFacade& kernel)
     if (args.Has(QStringLiteral("status"))) {
         auto* status = FreshCondition<TTMFilterItemField_Array>(work, QStringLiteral("FStatus"));
         for (const QString& text : args.Values(QStringLiteral("status"))) {
-            const quint8 code = TaskArgs::Status(text, QStringLiteral("status"));
-            status->AddValue(QString::number(code), StatusText(code));
+            const TaskStatus code = TaskArgs::Status(text, QStringLiteral("status"));
+            status->AddValue(QString::number(TaskCodes::ToByte(code)), TaskCodes::Token(code));
         }
     }
     if (args.Has(QStringLiteral("priority"))) {
         auto* priority = FreshCondition<TTMFilterItemField_Array>(work, QStringLiteral("FPriority"));
         for (const QString& text : args.Values(QStringLiteral("priority"))) {
-            const quint8 code = TaskArgs::Priority(text, QStringLiteral("priority"));
-            priority->AddValue(QString::number(code), PriorityText(code));
+            const TaskPriority code = TaskArgs::Priority(text, QStringLiteral("priority"));
+            priority->AddValue(QString::number(TaskCodes::ToByte(code)), TaskCodes::Token(code));
         }
     }
     if (args.Has(QStringLiteral("category")))
