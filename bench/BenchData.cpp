@@ -29,8 +29,8 @@ std::unique_ptr<TTMFacade> MakeDatabase(int taskCount)
         ITMTask* t = tasks->NewTask();
         t->SetName(QStringLiteral("Task %1 review the quarterly report").arg(i));
         t->SetCategory(categories[static_cast<size_t>(i * 7919) % categories.size()]);
-        t->SetPriority(static_cast<quint8>(i % 6));
-        t->SetStatus(static_cast<quint8>((i / 6) % 6));
+        t->SetPriority(TaskCodes::PriorityFromByte(static_cast<quint8>(i % 6)));
+        t->SetStatus(TaskCodes::StatusFromByte(static_cast<quint8>((i / 6) % 6)));
         if (i % 3 != 0) {
             t->SetHasDueDate(true);
             t->SetDueDate(today + (i % 60) - 30 + 0.375);

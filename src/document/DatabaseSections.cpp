@@ -3,13 +3,15 @@
 #include "base/Arch.h"
 #include "base/Clock.h"
 #include "base/Edition.h"
-#include "base/FileFormat.h"
 #include "base/KernelErrors.h"
 #include "base/TextLines.h"
 #include "document/TMFacade.h"
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemField.h"
+#include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
+#include "kernel/FilterFieldNames.h"
+#include "kernel/FormatVersion.h"
 #include "kernel/TMAssignment.h"
 #include "kernel/TMCategory.h"
 #include "kernel/TMResource.h"
@@ -159,7 +161,7 @@ void ReadLegacyFilter(TTMArch& archive)
         archive.ReadString();
 }
 
-quint8 LegacyPriority(quint8 stored)
+TaskPriority LegacyPriority(quint8 stored)
 {
     switch (stored) {
     case 0:
@@ -228,7 +230,7 @@ void ReadLegacy(TTMArch& archive, TTMFacade& kernel)
 quint8 ReadRuleKind(TTMArch& archive)
 {
     const qint32 kind = archive.ReadInt32();
-    if (kind < 0 || kind > 5)
+    if (kind < 0 || kind >= RuleKind::Count)
         throw EReadError(QCoreApplication::translate("DatabaseSections", "recurrence kind out of range").toStdString());
     return static_cast<quint8>(kind);
 }
@@ -240,7 +242,7 @@ void WriteTask(TTMArch& archive, const ITMTask& task)
     archive.WriteString(task.GetIdText());
     archive.WriteString(task.GetName());
     archive.WriteString(TextLines::Join(task.NotePlainText()));
-    archive.WriteByte(task.GetPriority());
+    archive.WriteByte(TaskCodes::ToByte(task.GetPriority()));
     archive.WriteBool(task.GetHasDueDate());
     archive.WriteDouble(task.GetDueDate());
     archive.WriteBool(task.GetDone());
@@ -254,7 +256,7 @@ void WriteTask(TTMArch& archive, const ITMTask& task)
     archive.WriteString(task.GetReminderEMail());
     archive.WriteBool(task.GetReminderShowMessage());
     archive.WriteInt32(task.GetComplete());
-    archive.WriteByte(task.GetStatus());
+    archive.WriteByte(TaskCodes::ToByte(task.GetStatus()));
     archive.WriteDouble(task.GetDateCreated());
     archive.WriteDouble(task.GetDateOpened());
     archive.WriteDouble(task.GetDateCompleted());
@@ -287,7 +289,7 @@ void ReadTask(TTMArch& archive, ITMTask& task, TaskRecordUse use,
     }
     task.SetName(archive.ReadString());
     task.SetNotePlainText(TextLines::Split(archive.ReadString()));
-    task.SetPriority(archive.ReadByte());
+    task.SetPriority(TaskCodes::PriorityFromByte(archive.ReadByte()));
     task.SetHasDueDate(archive.ReadBool());
     task.SetDueDate(archive.ReadDouble());
     const bool storedDone = archive.ReadBool();
@@ -302,7 +304,7 @@ void ReadTask(TTMArch& archive, ITMTask& task, TaskRecordUse use,
     task.SetReminderEMail(archive.ReadString());
     task.SetReminderShowMessage(archive.ReadBool());
     task.SetComplete(archive.ReadInt32());
-    task.SetStatus(archive.ReadByte());
+    task.SetStatus(TaskCodes::StatusFromByte(archive.ReadByte()));
     // The four dates are applied last, so that the setters' stamps do not survive.
     const TDateTime created = archive.ReadDouble();
     const TDateTime opened = archive.ReadDouble();
@@ -333,7 +335,7 @@ void ReadTask(TTMArch& archive, ITMTask& task, TaskRecordUse use,
 
     if (task.NoteRTFText().isEmpty() && !task.NotePlainText().isEmpty())
         task.SetNoteRTFText(task.NotePlainText());
-    if (task.GetRecurrenceKind() != 5 && (storedDone || task.GetDone())) {
+    if (task.GetRecurrenceKind() != RuleKind::Once && (storedDone || task.GetDone())) {
         // A repeating task is never left done: it starts over now. (Choosing the
         // recurrence above has already unmarked it, so the stored flag decides.)
         task.SetDone(false);
@@ -367,9 +369,9 @@ void ReadDatabase(TTMArch& archive, TTMFacade& kernel)
     archive.SetVersion(version);
     // A newer program's layout cannot be read field by field; guessing would
     // lose data, and an upgrade would then overwrite the file.
-    if (version > FileFormat::CurrentVersion || version < 1)
+    if (version > FormatVersion::Current || version < 1)
         throw EReadError(QCoreApplication::translate("DatabaseSections", "unknown format version").toStdString());
-    if (version < 7) {
+    if (version < FormatVersion::FirstSectioned) {
         ReadLegacy(archive, kernel);
         return;
     }
@@ -393,8 +395,8 @@ void ReadDatabase(TTMArch& archive, TTMFacade& kernel)
         // The category tree filters through this condition; a file without it
         // (edited, or damaged) must not leave the working filter without it.
         TTMFilterItem* work = kernel.FilterManager()->GetWorkItem();
-        if (!work->FindField(QStringLiteral("FCategory"))) {
-            work->AddField(QStringLiteral("TTMFilterItemField_Array"), QStringLiteral("FCategory"))
+        if (!work->FindField(FilterFieldName::Category)) {
+            work->AddField(TTMFilterItemField_Array::StaticClassName(), FilterFieldName::Category)
                 ->SetFixed(true);
         }
     }
@@ -408,7 +410,7 @@ void ReadDatabase(TTMArch& archive, TTMFacade& kernel)
 
 void WriteDatabase(TTMArch& archive, TTMFacade& kernel)
 {
-    archive.WriteInt32(FileFormat::CurrentVersion);
+    archive.WriteInt32(FormatVersion::Current);
     archive.WriteByte(EditionCode());
     archive.WriteBool(kernel.PasswordProtected());
     archive.WriteString(kernel.PasswordVerifier());

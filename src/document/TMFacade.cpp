@@ -3,14 +3,16 @@
 #include "base/Arch.h"
 #include "base/Clock.h"
 #include "base/Edition.h"
-#include "base/FileFormat.h"
 #include "base/KernelErrors.h"
 #include "document/DatabaseSections.h"
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemField.h"
+#include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
 #include "filtering/TMFilterStruct.h"
 #include "kernel/Clipboard.h"
+#include "kernel/FilterFieldNames.h"
+#include "kernel/FormatVersion.h"
 #include "kernel/Prompt.h"
 #include "kernel/TMAssignment.h"
 #include "kernel/TMCategory.h"
@@ -22,6 +24,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include <array>
 
@@ -32,24 +35,24 @@ namespace {
 const char* const kReadError = QT_TRANSLATE_NOOP("TTMFacade", "Error while reading file.");
 
 struct FilterField {
-    const char* id;
+    QLatin1StringView id;
     const char* fieldClass;
     const char* caption;
 };
 
 // The filterable task fields, in registration order; a field's position is its code.
 constexpr std::array<FilterField, 11> kFilterFields = {{
-    {"FDone", "TTMFilterItemField_Integer", QT_TRANSLATE_NOOP("TTMFilterStruct", "Completion")},
-    {"FStatus", "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Status")},
-    {"FPriority", "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Priority")},
-    {"FAssignment", "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Assignment")},
-    {"FTaskName", "TTMFilterItemField_String", QT_TRANSLATE_NOOP("TTMFilterStruct", "Name")},
-    {"FDueDate", "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Due Date")},
-    {"FDateCreated", "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Created")},
-    {"FDateModified", "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Modified")},
-    {"FDateOpened", "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Opened")},
-    {"FDateCompletted", "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Completted")},
-    {"FCategory", "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Category")},
+    {FilterFieldName::Done, "TTMFilterItemField_Integer", QT_TRANSLATE_NOOP("TTMFilterStruct", "Completion")},
+    {FilterFieldName::Status, "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Status")},
+    {FilterFieldName::Priority, "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Priority")},
+    {FilterFieldName::Assignment, "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Assignment")},
+    {FilterFieldName::TaskName, "TTMFilterItemField_String", QT_TRANSLATE_NOOP("TTMFilterStruct", "Name")},
+    {FilterFieldName::DueDate, "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Due Date")},
+    {FilterFieldName::DateCreated, "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Created")},
+    {FilterFieldName::DateModified, "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Modified")},
+    {FilterFieldName::DateOpened, "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Opened")},
+    {FilterFieldName::DateCompleted, "TTMFilterItemField_Date", QT_TRANSLATE_NOOP("TTMFilterStruct", "Date Completted")},
+    {FilterFieldName::Category, "TTMFilterItemField_Array", QT_TRANSLATE_NOOP("TTMFilterStruct", "Category")},
 }};
 
 enum FieldCode {
@@ -75,11 +78,11 @@ TTMFacade::TTMFacade(IPrompt* prompt, IClipboard* clipboard)
     m_filterManager->FollowCategories(*m_categoryManager);
     m_filterStruct = std::make_unique<TTMFilterStruct>(this);
     for (const FilterField& f : kFilterFields) {
-        m_filterStruct->Register(QString::fromLatin1(f.id), QString::fromLatin1(f.fieldClass),
+        m_filterStruct->Register(f.id, QString::fromLatin1(f.fieldClass),
                                  QCoreApplication::translate("TTMFilterStruct", f.caption));
     }
     TTMFilterItemField* category = m_filterManager->GetWorkItem()->AddField(
-        QStringLiteral("TTMFilterItemField_Array"), QStringLiteral("FCategory"));
+        TTMFilterItemField_Array::StaticClassName(), FilterFieldName::Category);
     category->SetFixed(true);
 }
 
@@ -186,7 +189,22 @@ bool TTMFacade::Load(bool upgrade)
 {
     if (m_busy)
         return false;
-    m_busy = true;
+    bool result = false;
+    {
+        // Whatever a client or the reader throws, the kernel is free again afterwards.
+        m_busy = true;
+        const auto free = qScopeGuard([this] { m_busy = false; });
+        result = ReadStream(upgrade);
+    }
+    if (result)
+        m_taskManager->CheckReminders();
+    else if (m_prompt)
+        m_prompt->Inform(QCoreApplication::translate("TTMFacade", kReadError));
+    return result;
+}
+
+bool TTMFacade::ReadStream(bool upgrade)
+{
     bool result = true;
     QIODevice* device = m_stream ? m_stream->Device() : nullptr;
     if (!device || device->atEnd()) {
@@ -208,11 +226,11 @@ bool TTMFacade::Load(bool upgrade)
                 ClearAll();
                 m_clients.ForEach([&](IKernelClient* c) { c->AfterLoad(device, false); });
             } else {
-                const bool sameVersion = m_loadedVersion == FileFormat::CurrentVersion;
+                const bool sameVersion = m_loadedVersion == FormatVersion::Current;
                 m_clients.ForEach([&](IKernelClient* c) { c->AfterLoad(device, sameVersion); });
                 // Old layouts are rewritten at once (the oldest always); a newer
                 // program's files were refused by the reader.
-                saveNow = m_loadedVersion < 7 || (!sameVersion && upgrade);
+                saveNow = m_loadedVersion < FormatVersion::FirstSectioned || (!sameVersion && upgrade);
             }
         } catch (const EKernelError&) {
             result = false;
@@ -230,11 +248,6 @@ bool TTMFacade::Load(bool upgrade)
             }
         }
     }
-    m_busy = false;
-    if (result)
-        m_taskManager->CheckReminders();
-    else if (m_prompt)
-        m_prompt->Inform(QCoreApplication::translate("TTMFacade", kReadError));
     return result;
 }
 
@@ -243,13 +256,8 @@ void TTMFacade::Save()
     if (!m_stream || m_busy)
         return;
     m_busy = true;
-    try {
-        WriteDatabase();
-    } catch (...) {
-        m_busy = false;
-        throw;
-    }
-    m_busy = false;
+    const auto free = qScopeGuard([this] { m_busy = false; });
+    WriteDatabase();
 }
 
 void TTMFacade::WriteDatabase()
@@ -281,7 +289,7 @@ void TTMFacade::CopyTasksToClipboard(const std::vector<ITMTask*>& tasks)
     buffer.open(QIODevice::WriteOnly);
     TTMArch archive(&buffer);
     archive.SetMode(TTMArch::Writing);
-    archive.WriteInt32(FileFormat::CurrentVersion);
+    archive.WriteInt32(FormatVersion::Current);
     archive.WriteByte(EditionCode());
     DatabaseSections::WriteTaskList(archive, tasks);
     m_clipboard->SetData(kTaskClipboardFormat, buffer.data());
@@ -306,7 +314,7 @@ void TTMFacade::PasteTasksFromClipboard(ITMCategory* category, std::vector<ITMTa
         TTMArch archive(&buffer);
         archive.SetMode(TTMArch::Reading);
         archive.SetVersion(archive.ReadInt32());
-        if (archive.Version() < 7 || archive.Version() > FileFormat::CurrentVersion)
+        if (archive.Version() < FormatVersion::FirstSectioned || archive.Version() > FormatVersion::Current)
             throw EReadError(QCoreApplication::translate("TTMFacade", "clipboard payload of an unknown version").toStdString());
         archive.ReadByte();  // the edition that copied them
         DatabaseSections::ReadTaskList(archive, scratch, DatabaseSections::TaskRecordUse::Paste, nullptr);
@@ -350,8 +358,7 @@ QVariant TTMFacade::FieldValue(int fieldCode, const ITMTask& task) const
     case FPriority:
         return static_cast<int>(task.GetPriority());
     case FAssignment: {
-        std::vector<ITMResource*> resources;
-        m_assignmentManager->ResourcesOfTask(&task, &resources);
+        const std::vector<ITMResource*> resources = m_assignmentManager->ResourcesOfTask(&task);
         if (resources.empty())
             return QVariant();
         QStringList ids;

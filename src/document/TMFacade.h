@@ -88,9 +88,10 @@ public:
     QVariant FieldValue(int fieldCode, const ITMTask& task) const override;
 
 private:
+    // Reads the stream into the model; false when it cannot be read. No busy check.
+    bool ReadStream(bool upgrade);
     // Writes the whole database; no busy check (Load upgrades through it).
     void WriteDatabase();
-    void ReadDatabase(bool upgrade, bool* rejected);
     bool AskPassword();
 
     std::unique_ptr<TTMEventManager> m_eventManager;

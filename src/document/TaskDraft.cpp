@@ -16,7 +16,7 @@ constexpr qint32 kFull = 100;
 constexpr qint32 kAlmostFull = 99;
 constexpr qint32 kStarted = 1;
 
-bool IsFinalStatus(quint8 status)
+bool IsFinalStatus(TaskStatus status)
 {
     return status == TaskStatus::Cancelled || status == TaskStatus::Ok;
 }
@@ -62,7 +62,7 @@ void TTaskDraft::LoadRecurrenceHistory(const QString& path)
         rules.Assign(stored);
 }
 
-void TTaskDraft::ChangeStatus(quint8 newStatus)
+void TTaskDraft::ChangeStatus(TaskStatus newStatus)
 {
     status = newStatus;
     switch (status) {

@@ -7,6 +7,7 @@
 
 #include "base/DateTime.h"
 #include "base/KernelErrors.h"
+#include "kernel/TaskCodes.h"
 #include "recurrence/TMRecurrenceRuleList.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ public:
     TTaskDraft();
 
     QString name;
-    quint8 priority;
+    TaskPriority priority;
     QString categoryId;
     QStringList plainNote;
     QStringList richNote;
@@ -45,7 +46,7 @@ public:
     // does not repeat; none when the boxes are empty.
     std::optional<TDateTime> onceDue;
     qint32 complete = 0;
-    quint8 status;
+    TaskStatus status;
     bool done = false;
     bool reminderOn = false;
     quint8 reminderKind;
@@ -71,7 +72,7 @@ public:
     void LoadRecurrenceHistory(const QString& path);
 
     // The status box: sets the completion as the status asks, and done.
-    void ChangeStatus(quint8 newStatus);
+    void ChangeStatus(TaskStatus newStatus);
     // The completion box: a partial completion opens the task, a full one
     // makes it Ok.
     void ChangeComplete(qint32 percent);

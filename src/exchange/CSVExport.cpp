@@ -43,7 +43,7 @@ QString ValueOf(const ITMTask& task, int column)
     case CSVColumn::Name:
         return task.GetName();
     case CSVColumn::Priority:
-        return task.PriorityStr();
+        return TaskCodes::Token(task.GetPriority());
     case CSVColumn::DueDate:
         return task.GetHasDueDate() ? CSVDate::Format(task.GetDueDate()) : QString();
     case CSVColumn::EstimatedTime:
@@ -63,7 +63,7 @@ QString ValueOf(const ITMTask& task, int column)
     case CSVColumn::DaysLeft:
         return task.DaysLeftText();
     case CSVColumn::Status:
-        return task.StatusStr();
+        return TaskCodes::Token(task.GetStatus());
     case CSVColumn::ReminderMsgBox:
         return BoolText(task.GetReminderShowMessage());
     case CSVColumn::LinkFile:

@@ -57,17 +57,6 @@ bool IsBlank(const QString& text)
     return text.trimmed().isEmpty();
 }
 
-// The position of a text among the six texts of a code, in any letter case.
-std::optional<quint8> ReadCode(const QString& text, QString (*textOf)(quint8))
-{
-    const QString trimmed = text.trimmed();
-    for (quint8 code = 0; code <= 5; ++code) {
-        if (trimmed.compare(textOf(code), Qt::CaseInsensitive) == 0)
-            return code;
-    }
-    return std::nullopt;
-}
-
 // "True" or "False" in any letter case ("TRUE" is what spreadsheets write).
 std::optional<bool> ReadBoolean(const QString& text)
 {
@@ -84,14 +73,6 @@ std::optional<qint32> ReadWholeNumber(const QString& text)
     bool ok = false;
     const qint32 value = text.trimmed().toInt(&ok);
     return ok ? std::optional<qint32>(value) : std::nullopt;
-}
-
-QString CodeTexts(QString (*textOf)(quint8))
-{
-    QStringList texts;
-    for (quint8 code = 0; code <= 5; ++code)
-        texts.append(textOf(code));
-    return texts.join(QStringLiteral(", "));
 }
 
 // Why a value cannot be read and what a lenient import reads instead.
@@ -124,15 +105,15 @@ std::optional<TUnreadable> CheckValue(int column, const QString& text)
             return std::nullopt;
         return TUnreadable{QCoreApplication::translate("TCSVImport", "is not a whole number"), QCoreApplication::translate("TCSVImport", "Read as 0.")};
     case ValueKind::Priority:
-        if (ReadCode(text, &PriorityText))
+        if (TaskCodes::PriorityFromToken(text))
             return std::nullopt;
-        return TUnreadable{QCoreApplication::translate("TCSVImport", "is not a priority (%1)").arg(CodeTexts(&PriorityText)),
-                           QCoreApplication::translate("TCSVImport", "Read as %1.").arg(PriorityText(TaskPriority::Normal))};
+        return TUnreadable{QCoreApplication::translate("TCSVImport", "is not a priority (%1)").arg(TaskCodes::PriorityTokens()),
+                           QCoreApplication::translate("TCSVImport", "Read as %1.").arg(TaskCodes::Token(TaskPriority::Normal))};
     case ValueKind::Status:
-        if (ReadCode(text, &StatusText))
+        if (TaskCodes::StatusFromToken(text))
             return std::nullopt;
-        return TUnreadable{QCoreApplication::translate("TCSVImport", "is not a status (%1)").arg(CodeTexts(&StatusText)),
-                           QCoreApplication::translate("TCSVImport", "Read as %1.").arg(StatusText(TaskStatus::Created))};
+        return TUnreadable{QCoreApplication::translate("TCSVImport", "is not a status (%1)").arg(TaskCodes::StatusTokens()),
+                           QCoreApplication::translate("TCSVImport", "Read as %1.").arg(TaskCodes::Token(TaskStatus::Created))};
     case ValueKind::Boolean:
         if (ReadBoolean(text))
             return std::nullopt;
@@ -354,7 +335,7 @@ void TCSVImport::ApplyField(ITMTask& task, int column, const QString& text, bool
         task.SetName(text);
         break;
     case CSVColumn::Priority:
-        task.SetPriority(ReadCode(text, &PriorityText).value_or(TaskPriority::Normal));
+        task.SetPriority(TaskCodes::PriorityFromToken(text).value_or(TaskPriority::Normal));
         break;
     case CSVColumn::DueDate:
         task.SetHasDueDate(!IsBlank(text));
@@ -382,7 +363,7 @@ void TCSVImport::ApplyField(ITMTask& task, int column, const QString& text, bool
         task.SetComplete(ReadWholeNumber(text).value_or(0));
         break;
     case CSVColumn::Status:
-        task.SetStatus(ReadCode(text, &StatusText).value_or(TaskStatus::Created));
+        task.SetStatus(TaskCodes::StatusFromToken(text).value_or(TaskStatus::Created));
         break;
     case CSVColumn::ReminderMsgBox:
         task.SetReminderShowMessage(ReadBoolean(text).value_or(false));

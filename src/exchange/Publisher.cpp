@@ -191,8 +191,7 @@ void TPublisher::SendTasksToAssignedResources(const std::vector<ITMTask*>& selec
 {
     if (!Allowed() || selected.empty())
         return;
-    std::vector<ITMResource*> resources;
-    m_kernel.AssignmentManager()->ResourcesOfTasks(selected, &resources);
+    const std::vector<ITMResource*> resources = m_kernel.AssignmentManager()->ResourcesOfTasks(selected);
     QString subject = selected.size() == 1 ? m_settings.EMailSubjectTask() : m_settings.EMailSubjectTaskList();
     FillPlaceholders(subject, nullptr, &selected);
     const std::set<const ITMTask*> chosen(selected.begin(), selected.end());
@@ -273,8 +272,7 @@ void TPublisher::TransferFinished()
 
 std::vector<ITMTask*> TPublisher::CollectTasks(const ITMResource& resource, bool onlyOpen) const
 {
-    std::vector<ITMTask*> tasks;
-    m_kernel.AssignmentManager()->TasksOfResource(&resource, &tasks, onlyOpen);
+    std::vector<ITMTask*> tasks = m_kernel.AssignmentManager()->TasksOfResource(&resource, onlyOpen);
     std::stable_sort(tasks.begin(), tasks.end(), [](const ITMTask* a, const ITMTask* b) {
         if (a->GetDueDate() != b->GetDueDate())
             return a->GetDueDate() < b->GetDueDate();

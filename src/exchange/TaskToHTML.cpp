@@ -100,7 +100,7 @@ QString TTaskToHTML::RawFieldText(const ITMTask& task, qint32 fieldCode) const
     case NoteField:
         return NoteText(task);
     case 3:
-        return PriorityText(task.GetPriority());
+        return task.PriorityStr();
     case 4:
         return task.DueDateText();
     case 5:

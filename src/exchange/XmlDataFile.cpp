@@ -2,10 +2,10 @@
 
 #include "base/DateTime.h"
 #include "base/Edition.h"
-#include "base/FileFormat.h"
 #include "base/KernelErrors.h"
 #include "base/TextCodec.h"
 #include "base/TextLines.h"
+#include "kernel/FormatVersion.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
 #include "kernel/TMKernel.h"
@@ -72,7 +72,7 @@ public:
     {
         m_xml.writeStartElement(QStringLiteral("TVXML"));
         m_xml.writeStartElement(QStringLiteral("Header"));
-        Text("Version", QString::number(FileFormat::CurrentVersion));
+        Text("Version", QString::number(FormatVersion::Current));
         Text("Type", QString::number(EditionCode() & 0x7F));
         m_xml.writeEndElement();
         m_xml.writeStartElement(QStringLiteral("Body"));
@@ -143,15 +143,15 @@ private:
         m_xml.writeStartElement(QStringLiteral("Task"));
         Text("Id", task.GetIdText());
         CData("Name", task.GetName());
-        Text("Priority", QString::number(task.GetPriority() & 0x7F));
-        Text("PriorityStr", PriorityText(task.GetPriority()));
+        Text("Priority", QString::number(TaskCodes::ToByte(task.GetPriority()) & 0x7F));
+        Text("PriorityStr", TaskCodes::Token(task.GetPriority()));
         if (task.GetHasDueDate())
             Text("DueDate", DateText(task.GetDueDate()));
         Text("Done", task.GetDone() ? QStringLiteral("True") : QStringLiteral("False"));
         Text("CategoryId", IdOf(task.GetCategory()));
         Text("Complete", QString::number(task.GetComplete()));
-        Text("Status", QString::number(task.GetStatus() & 0x7F));
-        Text("StatusStr", StatusText(task.GetStatus()));
+        Text("Status", QString::number(TaskCodes::ToByte(task.GetStatus()) & 0x7F));
+        Text("StatusStr", TaskCodes::Token(task.GetStatus()));
         Text("DateCreated", DateText(task.GetDateCreated()));
         if (task.GetComplete() > 0)
             Text("DateOpened", DateText(task.GetDateOpened()));

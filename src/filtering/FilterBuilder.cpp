@@ -4,6 +4,7 @@
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
+#include "kernel/FilterFieldNames.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
@@ -12,12 +13,12 @@
 
 namespace {
 
-const QString kCategoryField = QStringLiteral("FCategory");
-const QString kStatusField = QStringLiteral("FStatus");
-const QString kPriorityField = QStringLiteral("FPriority");
-const QString kNameField = QStringLiteral("FTaskName");
-const QString kDoneField = QStringLiteral("FDone");
-const QString kDueField = QStringLiteral("FDueDate");
+const QString kCategoryField = FilterFieldName::Category;
+const QString kStatusField = FilterFieldName::Status;
+const QString kPriorityField = FilterFieldName::Priority;
+const QString kNameField = FilterFieldName::TaskName;
+const QString kDoneField = FilterFieldName::Done;
+const QString kDueField = FilterFieldName::DueDate;
 
 // The completion condition holds 1 for a done task and 2 for one that is not.
 constexpr qint32 kDoneValue = 1;
@@ -37,12 +38,14 @@ Condition* FreshCondition(TTMFilterItem& filter, const QString& name)
     return condition;
 }
 
-void SetCodes(TTMFilterItem& filter, const QString& name, const std::vector<quint8>& codes,
-              QString (*textOf)(quint8))
+// The stored byte of each code as the key, its file token as the text: both
+// are saved with the filter, so neither may follow the user's language.
+template <class Code>
+void SetCodes(TTMFilterItem& filter, const QString& name, const std::vector<Code>& codes)
 {
     auto* condition = FreshCondition<TTMFilterItemField_Array>(filter, name);
-    for (const quint8 code : codes)
-        condition->AddValue(QString::number(code), textOf(code));
+    for (const Code code : codes)
+        condition->AddValue(QString::number(TaskCodes::ToByte(code)), TaskCodes::Token(code));
 }
 
 QString Simplified(const QString& text)
@@ -87,14 +90,14 @@ void TFilterBuilder::ApplyPreset(int index)
     m_filters.ApplyPreset(index);
 }
 
-void TFilterBuilder::SetStatuses(const std::vector<quint8>& codes)
+void TFilterBuilder::SetStatuses(const std::vector<TaskStatus>& codes)
 {
-    SetCodes(m_work, kStatusField, codes, &StatusText);
+    SetCodes(m_work, kStatusField, codes);
 }
 
-void TFilterBuilder::SetPriorities(const std::vector<quint8>& codes)
+void TFilterBuilder::SetPriorities(const std::vector<TaskPriority>& codes)
 {
-    SetCodes(m_work, kPriorityField, codes, &PriorityText);
+    SetCodes(m_work, kPriorityField, codes);
 }
 
 void TFilterBuilder::SetNameText(const QString& text)

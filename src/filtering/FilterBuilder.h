@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/DateTime.h"
+#include "kernel/TaskCodes.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -31,8 +32,8 @@ public:
     void ApplyPreset(int index);
 
     // Each of the following replaces whatever a preset said about its field.
-    void SetStatuses(const std::vector<quint8>& codes);
-    void SetPriorities(const std::vector<quint8>& codes);
+    void SetStatuses(const std::vector<TaskStatus>& codes);
+    void SetPriorities(const std::vector<TaskPriority>& codes);
     // Tasks whose name contains the text.
     void SetNameText(const QString& text);
     void SetDone(bool done);

@@ -4,6 +4,7 @@
 #include "base/Clock.h"
 #include "base/KernelErrors.h"
 #include "filtering/TMFilterItemFieldTypes.h"
+#include "kernel/FilterFieldNames.h"
 #include "kernel/TMEvents.h"
 #include "kernel/TMKernel.h"
 
@@ -25,7 +26,7 @@ void TTMFilterManager::FollowCategories(ITMCategoryManager& categories)
 
 void TTMFilterManager::CategoryRemoving(const ITMCategory* category)
 {
-    if (auto* field = dynamic_cast<TTMFilterItemField_Array*>(GetWorkItem()->FindField(QStringLiteral("FCategory"))))
+    if (auto* field = dynamic_cast<TTMFilterItemField_Array*>(GetWorkItem()->FindField(FilterFieldName::Category)))
         field->RemoveValue(category->GetIdText());
 }
 

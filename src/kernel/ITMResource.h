@@ -114,10 +114,12 @@ public:
     virtual ITMAssignment* FindById(const QString& idText) const = 0;
     virtual int IndexOfPair(const QString& taskIdText, const QString& resourceIdText) const = 0;
     virtual bool IsAssigned(const ITMTask* task, const ITMResource* resource) const = 0;
-    virtual void ResourcesOfTask(const ITMTask* task, std::vector<ITMResource*>* resources) const = 0;
-    virtual void TasksOfResource(const ITMResource* resource, std::vector<ITMTask*>* tasks,
-                                 bool onlyNotDone) const = 0;
-    virtual void ResourcesOfTasks(const std::vector<ITMTask*>& tasks, std::vector<ITMResource*>* resources) const = 0;
+    // The resources of the task in assignment order.
+    virtual std::vector<ITMResource*> ResourcesOfTask(const ITMTask* task) const = 0;
+    // The tasks of the resource in assignment order, the done ones left out when asked.
+    virtual std::vector<ITMTask*> TasksOfResource(const ITMResource* resource, bool onlyNotDone) const = 0;
+    // Every resource of any of the tasks once, by id text.
+    virtual std::vector<ITMResource*> ResourcesOfTasks(const std::vector<ITMTask*>& tasks) const = 0;
     virtual QString AssignedNames(const ITMTask* task) const = 0;
     virtual QString AssignedDepartments(const ITMTask* task) const = 0;
     virtual void TouchTasksOfResource(const ITMResource* resource) = 0;

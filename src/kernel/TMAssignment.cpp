@@ -9,19 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr size_t LowBit(size_t i)
-{
-    return i & (~i + 1);
-}
-
-// Holes are squeezed out only past this many, so that a short run of deletions
-// does not renumber the list each time.
-constexpr size_t kMinHolesToCompact = 64;
-
-}  // namespace
-
 // ---------------------------------------------------------------------------
 // TTMAssignment
 
@@ -47,113 +34,6 @@ void TTMAssignment::SetTask(ITMTask* task)
         m_manager->ChangeTask(this, task);
     else
         m_task = task;
-}
-
-// ---------------------------------------------------------------------------
-// TAssignmentOrder
-
-void TAssignmentOrder::Append(std::unique_ptr<TTMAssignment> assignment)
-{
-    if (m_tree.empty())
-        m_tree.push_back(0);  // the tree counts from 1
-    const size_t slot = m_slots.size();
-    assignment->m_slot = slot;
-    m_slots.push_back(std::move(assignment));
-    // The new node covers the slots (node - LowBit(node), node]; all but the new
-    // one are already counted by the nodes before it.
-    const size_t node = slot + 1;
-    m_tree.push_back(1 + CountBefore(slot) - CountBefore(node - LowBit(node)));
-    ++m_live;
-}
-
-TTMAssignment* TAssignmentOrder::At(int position) const
-{
-    if (position < 0 || position >= m_live)
-        return nullptr;
-    if (static_cast<size_t>(m_live) == m_slots.size())
-        return m_slots[static_cast<size_t>(position)].get();
-    // Descend the tree to the slot holding the (position + 1)-th live assignment.
-    size_t node = 0;
-    int remaining = position + 1;
-    size_t step = 1;
-    while (step * 2 < m_tree.size())
-        step *= 2;
-    for (; step > 0; step /= 2) {
-        const size_t next = node + step;
-        if (next < m_tree.size() && m_tree[next] < remaining) {
-            node = next;
-            remaining -= m_tree[next];
-        }
-    }
-    return m_slots[node].get();
-}
-
-int TAssignmentOrder::PositionOf(const TTMAssignment* assignment) const
-{
-    const size_t slot = assignment->m_slot;
-    if (slot >= m_slots.size() || m_slots[slot].get() != assignment)
-        return -1;
-    if (static_cast<size_t>(m_live) == m_slots.size())
-        return static_cast<int>(slot);
-    return CountBefore(slot);
-}
-
-std::unique_ptr<TTMAssignment> TAssignmentOrder::Take(const TTMAssignment* assignment)
-{
-    const size_t slot = assignment->m_slot;
-    if (slot >= m_slots.size() || m_slots[slot].get() != assignment)
-        return nullptr;
-    std::unique_ptr<TTMAssignment> taken = std::move(m_slots[slot]);
-    Add(slot, -1);
-    --m_live;
-    const size_t holes = m_slots.size() - static_cast<size_t>(m_live);
-    if (m_live == 0)
-        Clear();
-    else if (holes >= kMinHolesToCompact && holes > static_cast<size_t>(m_live))
-        Compact();
-    return taken;
-}
-
-void TAssignmentOrder::Clear()
-{
-    m_slots.clear();
-    m_tree.clear();
-    m_live = 0;
-}
-
-void TAssignmentOrder::Add(size_t slot, int delta)
-{
-    for (size_t node = slot + 1; node < m_tree.size(); node += LowBit(node))
-        m_tree[node] += delta;
-}
-
-int TAssignmentOrder::CountBefore(size_t slot) const
-{
-    int sum = 0;
-    for (size_t node = slot; node > 0; node -= LowBit(node))
-        sum += m_tree[node];
-    return sum;
-}
-
-void TAssignmentOrder::Compact()
-{
-    // Renumbering keeps the order, so sets ordered by slot stay valid.
-    std::vector<std::unique_ptr<TTMAssignment>> live;
-    live.reserve(static_cast<size_t>(m_live));
-    for (auto& assignment : m_slots) {
-        if (!assignment)
-            continue;
-        assignment->m_slot = live.size();
-        live.push_back(std::move(assignment));
-    }
-    m_slots = std::move(live);
-    m_tree.assign(m_slots.size() + 1, 1);
-    m_tree[0] = 0;
-    for (size_t node = 1; node < m_tree.size(); ++node) {
-        const size_t parent = node + LowBit(node);
-        if (parent < m_tree.size())
-            m_tree[parent] += m_tree[node];
-    }
 }
 
 // ---------------------------------------------------------------------------
@@ -367,41 +247,39 @@ const TTMAssignmentManager::Bucket* TTMAssignmentManager::ResourceBucket(const Q
     return it == m_byResource.constEnd() ? nullptr : &*it;
 }
 
-void TTMAssignmentManager::ResourcesOfTask(const ITMTask* task, std::vector<ITMResource*>* resources) const
+std::vector<ITMResource*> TTMAssignmentManager::ResourcesOfTask(const ITMTask* task) const
 {
-    resources->clear();
+    std::vector<ITMResource*> resources;
     const Bucket* bucket = task ? TaskBucket(task->Id()) : nullptr;
     if (!bucket)
-        return;
+        return resources;
     for (const TTMAssignment* assignment : *bucket) {
         if (assignment->m_resource)
-            resources->push_back(assignment->m_resource);
+            resources.push_back(assignment->m_resource);
     }
+    return resources;
 }
 
-void TTMAssignmentManager::TasksOfResource(const ITMResource* resource, std::vector<ITMTask*>* tasks,
-                                           bool onlyNotDone) const
+std::vector<ITMTask*> TTMAssignmentManager::TasksOfResource(const ITMResource* resource, bool onlyNotDone) const
 {
-    tasks->clear();
+    std::vector<ITMTask*> tasks;
     const Bucket* bucket = resource ? ResourceBucket(resource->Id()) : nullptr;
     if (!bucket)
-        return;
+        return tasks;
     for (const TTMAssignment* assignment : *bucket) {
         ITMTask* task = assignment->m_task;
         if (task && !(onlyNotDone && task->GetDone()))
-            tasks->push_back(task);
+            tasks.push_back(task);
     }
+    return tasks;
 }
 
-void TTMAssignmentManager::ResourcesOfTasks(const std::vector<ITMTask*>& tasks,
-                                            std::vector<ITMResource*>* resources) const
+std::vector<ITMResource*> TTMAssignmentManager::ResourcesOfTasks(const std::vector<ITMTask*>& tasks) const
 {
     QSet<const ITMResource*> seen;
     std::vector<std::pair<QString, ITMResource*>> found;
-    std::vector<ITMResource*> ofTask;
     for (const ITMTask* task : tasks) {
-        ResourcesOfTask(task, &ofTask);
-        for (ITMResource* resource : ofTask) {
+        for (ITMResource* resource : ResourcesOfTask(task)) {
             if (seen.contains(resource))
                 continue;
             seen.insert(resource);
@@ -411,26 +289,25 @@ void TTMAssignmentManager::ResourcesOfTasks(const std::vector<ITMTask*>& tasks,
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
     });
+    std::vector<ITMResource*> resources;
+    resources.reserve(found.size());
     for (const auto& entry : found)
-        resources->push_back(entry.second);
+        resources.push_back(entry.second);
+    return resources;
 }
 
 QString TTMAssignmentManager::AssignedNames(const ITMTask* task) const
 {
-    std::vector<ITMResource*> resources;
-    ResourcesOfTask(task, &resources);
     QStringList names;
-    for (const ITMResource* resource : resources)
+    for (const ITMResource* resource : ResourcesOfTask(task))
         names.append(resource->GetName());
     return names.join(QStringLiteral(", "));
 }
 
 QString TTMAssignmentManager::AssignedDepartments(const ITMTask* task) const
 {
-    std::vector<ITMResource*> resources;
-    ResourcesOfTask(task, &resources);
     QStringList departments;
-    for (const ITMResource* resource : resources)
+    for (const ITMResource* resource : ResourcesOfTask(task))
         departments.append(resource->GetDepartment());
     return departments.join(QStringLiteral(", "));
 }

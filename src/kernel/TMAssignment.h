@@ -4,20 +4,20 @@
 #pragma once
 
 #include "base/ListenerList.h"
+#include "kernel/HoleList.h"
 #include "kernel/ITMResource.h"
 #include "kernel/TMTaskListeners.h"
 
 #include <QHash>
 #include <QUuid>
 
-#include <cstddef>
 #include <memory>
 #include <set>
 #include <vector>
 
 class TTMAssignmentManager;
 
-class TTMAssignment : public ITMAssignment {
+class TTMAssignment : public ITMAssignment, public THoleListItem {
 public:
     // Keeps the manager's id index current; an id that another assignment of
     // the list already has is refused and the assignment keeps its own.
@@ -32,7 +32,6 @@ public:
 
 private:
     friend class TTMAssignmentManager;
-    friend class TAssignmentOrder;
     explicit TTMAssignment(TTMAssignmentManager* manager)
         : m_manager(manager)
     {
@@ -44,31 +43,6 @@ private:
     // The ids under which the manager has indexed the assignment.
     QUuid m_taskKey;
     QUuid m_resourceKey;
-    size_t m_slot = 0;  // place in TAssignmentOrder
-};
-
-// The assignments in list order. A deletion leaves a hole instead of shifting
-// the rest, and a tree of counts over the holes answers an assignment's position
-// and the assignment at a position in logarithmic time; holes are squeezed out
-// once they outnumber the assignments. So deleting the assignments of tasks one
-// by one, in any order, costs no pass over the whole list per deletion.
-class TAssignmentOrder {
-public:
-    int Count() const { return m_live; }
-    void Append(std::unique_ptr<TTMAssignment> assignment);
-    TTMAssignment* At(int position) const;
-    int PositionOf(const TTMAssignment* assignment) const;
-    std::unique_ptr<TTMAssignment> Take(const TTMAssignment* assignment);
-    void Clear();
-
-private:
-    void Add(size_t slot, int delta);
-    int CountBefore(size_t slot) const;
-    void Compact();
-
-    std::vector<std::unique_ptr<TTMAssignment>> m_slots;  // null where one was taken out
-    std::vector<int> m_tree;                              // counts of live slots, 1-based
-    int m_live = 0;
 };
 
 class ITMTaskManager;
@@ -102,9 +76,9 @@ public:
     // Both id texts must match exactly (braced upper case).
     int IndexOfPair(const QString& taskIdText, const QString& resourceIdText) const override;
     bool IsAssigned(const ITMTask* task, const ITMResource* resource) const override;
-    void ResourcesOfTask(const ITMTask* task, std::vector<ITMResource*>* resources) const override;
-    void TasksOfResource(const ITMResource* resource, std::vector<ITMTask*>* tasks, bool onlyNotDone) const override;
-    void ResourcesOfTasks(const std::vector<ITMTask*>& tasks, std::vector<ITMResource*>* resources) const override;
+    std::vector<ITMResource*> ResourcesOfTask(const ITMTask* task) const override;
+    std::vector<ITMTask*> TasksOfResource(const ITMResource* resource, bool onlyNotDone) const override;
+    std::vector<ITMResource*> ResourcesOfTasks(const std::vector<ITMTask*>& tasks) const override;
     QString AssignedNames(const ITMTask* task) const override;
     QString AssignedDepartments(const ITMTask* task) const override;
     void TouchTasksOfResource(const ITMResource* resource) override;
@@ -121,9 +95,10 @@ private:
     void ResourceIdChanged(const QUuid& oldId, const ITMResource* resource) override;
 
     struct ByPosition {
-        bool operator()(const TTMAssignment* a, const TTMAssignment* b) const { return a->m_slot < b->m_slot; }
+        bool operator()(const TTMAssignment* a, const TTMAssignment* b) const { return a->HoleListSlot() < b->HoleListSlot(); }
     };
-    // The assignments of one task or one resource, in list order.
+    // The assignments of one task or one resource, in list order; the order of
+    // slots is the list order, and squeezing out holes keeps it.
     using Bucket = std::set<TTMAssignment*, ByPosition>;
 
     // A new assignment with an id of its own, appended, not yet announced.
@@ -139,7 +114,7 @@ private:
     void DeleteAll(const Bucket* bucket, bool byTask, const QUuid& id);
     void RemoveAt(TTMAssignment* assignment, int index);
 
-    TAssignmentOrder m_order;
+    THoleList<TTMAssignment> m_order;
     QHash<QUuid, TTMAssignment*> m_byId;
     QHash<QUuid, Bucket> m_byTask;
     QHash<QUuid, Bucket> m_byResource;

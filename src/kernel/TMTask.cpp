@@ -13,8 +13,6 @@
 
 namespace {
 
-const char* const kPriorityTexts[] = {"Lowest", "Low", "Normal", "High", "Highest", "Urgent"};
-const char* const kStatusTexts[] = {"Created", "Open", "Waiting", "Put On Hold", "Cancelled", "Ok"};
 
 template <typename T>
 bool Changes(T& field, const T& value)
@@ -25,24 +23,12 @@ bool Changes(T& field, const T& value)
     return true;
 }
 
-bool IsDoneStatus(quint8 status)
+bool IsDoneStatus(TaskStatus status)
 {
     return status == TaskStatus::Cancelled || status == TaskStatus::Ok;
 }
 
 }  // namespace
-
-QString PriorityText(quint8 code)
-{
-    code &= 0x7F;
-    return code <= 5 ? QString::fromLatin1(kPriorityTexts[code]) : QString();
-}
-
-QString StatusText(quint8 code)
-{
-    code &= 0x7F;
-    return code <= 5 ? QString::fromLatin1(kStatusTexts[code]) : QString();
-}
 
 TTMTask::TTMTask(bool defaultRules)
     : m_rules(std::make_unique<TTMRecurrenceRuleList>())
@@ -57,7 +43,7 @@ TTMTask::TTMTask(bool defaultRules)
     if (!defaultRules)
         return;
     m_rules->CreateDefaults();
-    m_rules->FindByKind(5)->SetStartDate(now);
+    m_rules->FindByKind(RuleKind::Once)->SetStartDate(now);
 }
 
 TTMTask::~TTMTask() = default;
@@ -126,13 +112,13 @@ int TTMTask::InfoFlags() const
 {
     int flags = 0;
     if (!m_notePlain.isEmpty())
-        flags |= 1;
+        flags |= TaskInfoFlag::Note;
     if (m_reminderOn)
-        flags |= 2;
-    if (m_hasDueDate && m_recurrenceKind != 5)
-        flags |= 4;
+        flags |= TaskInfoFlag::Alarm;
+    if (m_hasDueDate && m_recurrenceKind != RuleKind::Once)
+        flags |= TaskInfoFlag::Recurrence;
     if (!m_url.isEmpty())
-        flags |= 8;
+        flags |= TaskInfoFlag::Link;
     return flags;
 }
 
@@ -143,7 +129,7 @@ QString TTMTask::InfoText() const
         text += QLatin1String("Note;");
     if (m_reminderOn)
         text += QLatin1String("Alarm;");
-    if (m_recurrenceKind != 5)
+    if (m_recurrenceKind != RuleKind::Once)
         text += QLatin1String("Recurrence;");
     if (!m_url.isEmpty())
         text += QLatin1String("Link;");
@@ -209,7 +195,7 @@ void TTMTask::SetDone(bool done)
 {
     if (done == m_done)
         return;
-    if (m_recurrenceKind != 5 && done) {
+    if (m_recurrenceKind != RuleKind::Once && done) {
         // A repeating task is never left done: its manager records the finished
         // occurrence as a task of its own and moves this one to the next.
         if (m_manager && !m_editing)
@@ -232,7 +218,7 @@ void TTMTask::SetDone(bool done)
     Touch();
 }
 
-void TTMTask::SetStatus(quint8 status)
+void TTMTask::SetStatus(TaskStatus status)
 {
     if (status == m_status)
         return;
@@ -270,12 +256,12 @@ void TTMTask::SetComplete(qint32 complete)
 
 void TTMTask::SetDueDate(TDateTime due)
 {
-    ITMRecurrenceRule* once = m_rules->FindByKind(5);
-    const bool onceRuleDiffers = m_recurrenceKind == 5 && once && once->GetStartDate() != due;
+    ITMRecurrenceRule* once = m_rules->FindByKind(RuleKind::Once);
+    const bool onceRuleDiffers = m_recurrenceKind == RuleKind::Once && once && once->GetStartDate() != due;
     if (due == m_storedDueDate && !onceRuleDiffers)
         return;
     m_storedDueDate = due;
-    if (m_recurrenceKind == 5 && once)
+    if (m_recurrenceKind == RuleKind::Once && once)
         once->SetStartDate(due);
     Touch();
 }
@@ -307,7 +293,7 @@ void TTMTask::SetReminderOn(bool on)
     Touch();
 }
 
-void TTMTask::SetPriority(quint8 priority)
+void TTMTask::SetPriority(TaskPriority priority)
 {
     if (Changes(m_priority, priority))
         Touch();
@@ -365,7 +351,7 @@ void TTMTask::SetRecurrenceRules(const ITMRecurrenceRuleList& rules)
 void TTMTask::SetRecurrenceKind(quint8 kind)
 {
     m_recurrenceKind = kind;
-    if (kind != 5)
+    if (kind != RuleKind::Once)
         SetDone(false);
 }
 
@@ -414,13 +400,13 @@ void TTMTask::StoreAssignedNamesText(const QString& text)
 void TTMTask::PriorityUp()
 {
     if (m_priority != TaskPriority::Urgent)
-        SetPriority(m_priority + 1);
+        SetPriority(TaskCodes::PriorityFromByte(TaskCodes::ToByte(m_priority) + 1));
 }
 
 void TTMTask::PriorityDown()
 {
     if (m_priority != TaskPriority::Lowest)
-        SetPriority(m_priority - 1);
+        SetPriority(TaskCodes::PriorityFromByte(TaskCodes::ToByte(m_priority) - 1));
 }
 
 void TTMTask::AssignFrom(const ITMTask& other)
@@ -481,7 +467,7 @@ bool TTMTask::CheckReminder(TDateTime now)
     // first check in its minute or later.
     if (ITMRecurrenceRule::CompareMinutes(m_reminderDateTime, now) < 0)
         return false;
-    if (m_reminderKind == ReminderKind::At || (m_reminderKind == ReminderKind::Before && m_recurrenceKind == 5)) {
+    if (m_reminderKind == ReminderKind::At || (m_reminderKind == ReminderKind::Before && m_recurrenceKind == RuleKind::Once)) {
         SetReminderDateTime(0);
         SetReminderOn(false);
         return true;

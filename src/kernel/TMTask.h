@@ -4,7 +4,10 @@
 #pragma once
 
 #include "base/DateTime.h"
+#include "kernel/HoleList.h"
 #include "kernel/TMBase.h"
+#include "kernel/TaskCodes.h"
+#include "recurrence/TMRecurrenceRule.h"
 
 #include <QStringList>
 
@@ -15,11 +18,9 @@ class ITMRecurrenceRuleList;
 class ITMTaskManager;
 class TTMTaskList;
 
-namespace TaskPriority {
-constexpr quint8 Lowest = 0, Low = 1, Normal = 2, High = 3, Highest = 4, Urgent = 5;
-}
-namespace TaskStatus {
-constexpr quint8 Created = 0, Open = 1, Waiting = 2, PutOnHold = 3, Cancelled = 4, Ok = 5;
+// The bits of InfoFlags(): what a task carries besides its fields, shown as icons.
+namespace TaskInfoFlag {
+constexpr int Note = 1, Alarm = 2, Recurrence = 4, Link = 8;
 }
 namespace ReminderKind {
 constexpr quint8 At = 0, Before = 1;
@@ -28,16 +29,12 @@ namespace ReminderUnit {
 constexpr quint8 Minutes = 0, Hours = 1, Days = 2, Weeks = 3;
 }
 
-// Texts of the codes; empty for a code out of range (codes are masked with 0x7F first).
-QString PriorityText(quint8 code);
-QString StatusText(quint8 code);
-
 class ITMTask : public TTMBaseItem {
 public:
     // Fields.
     virtual const QStringList& NotePlainText() const = 0;
     virtual const QStringList& NoteRTFText() const = 0;
-    virtual quint8 GetPriority() const = 0;
+    virtual TaskPriority GetPriority() const = 0;
     virtual bool GetHasDueDate() const = 0;
     virtual TDateTime GetDueDate() const = 0;
     virtual double GetEstimatedTime() const = 0;
@@ -55,7 +52,7 @@ public:
     virtual double GetTimeLeft() const = 0;
     virtual QString TimeLeftText() const = 0;
     virtual ITMCategory* GetCategory() const = 0;
-    virtual quint8 GetStatus() const = 0;
+    virtual TaskStatus GetStatus() const = 0;
     virtual TDateTime GetDateCreated() const = 0;
     virtual TDateTime GetDateOpened() const = 0;
     virtual TDateTime GetDateCompleted() const = 0;
@@ -98,7 +95,7 @@ public:
     virtual void SetActualTime(double days) = 0;
     virtual void SetHasDueDate(bool has) = 0;
     virtual void SetReminderOn(bool on) = 0;
-    virtual void SetPriority(quint8 priority) = 0;
+    virtual void SetPriority(TaskPriority priority) = 0;
     virtual void SetReminderDate(TDateTime date) = 0;
     virtual void SetReminderEMail(const QString& addresses) = 0;
     virtual void SetReminderSound(const QString& path) = 0;
@@ -106,7 +103,7 @@ public:
     virtual void SetReminderTime(TDateTime time) = 0;
     virtual void SetNotePlainText(const QStringList& lines) = 0;
     virtual void SetNoteRTFText(const QStringList& lines) = 0;
-    virtual void SetStatus(quint8 status) = 0;
+    virtual void SetStatus(TaskStatus status) = 0;
     virtual void SetDateCreated(TDateTime x) = 0;
     virtual void SetDateOpened(TDateTime x) = 0;
     virtual void SetDateCompleted(TDateTime x) = 0;
@@ -137,7 +134,7 @@ public:
     virtual bool CheckReminder(TDateTime now) = 0;
 };
 
-class TTMTask : public ITMTask {
+class TTMTask : public ITMTask, public THoleListItem {
 public:
     // Without default rules only for a reader that fills the rule list at once.
     explicit TTMTask(bool defaultRules = true);
@@ -147,7 +144,7 @@ public:
 
     const QStringList& NotePlainText() const override { return m_notePlain; }
     const QStringList& NoteRTFText() const override { return m_noteRtf; }
-    quint8 GetPriority() const override { return m_priority; }
+    TaskPriority GetPriority() const override { return m_priority; }
     bool GetHasDueDate() const override { return m_hasDueDate; }
     TDateTime GetDueDate() const override;
     double GetEstimatedTime() const override { return m_estimatedTime; }
@@ -165,7 +162,7 @@ public:
     double GetTimeLeft() const override;
     QString TimeLeftText() const override;
     ITMCategory* GetCategory() const override { return m_category; }
-    quint8 GetStatus() const override { return m_status; }
+    TaskStatus GetStatus() const override { return m_status; }
     TDateTime GetDateCreated() const override { return m_dateCreated; }
     TDateTime GetDateOpened() const override { return m_dateOpened; }
     TDateTime GetDateCompleted() const override { return m_dateCompleted; }
@@ -175,11 +172,11 @@ public:
     QString DateCompletedText() const override;
     QString DateModifiedText() const override;
     QString DateOpenedText() const override;
-    QString StatusStr() const override { return StatusText(m_status); }
+    QString StatusStr() const override { return TaskCodes::Caption(m_status); }
     QString CompleteText() const override;
     QString DaysLeftText() const override;
     QString DueDateText() const override;
-    QString PriorityStr() const override { return PriorityText(m_priority); }
+    QString PriorityStr() const override { return TaskCodes::Caption(m_priority); }
     ITMTaskManager* GetManager() const override { return m_manager; }
     ITMRecurrenceRuleList& RecurrenceRules() const override { return *m_rules; }
     quint8 GetRecurrenceKind() const override { return m_recurrenceKind; }
@@ -207,7 +204,7 @@ public:
     void SetActualTime(double days) override;
     void SetHasDueDate(bool has) override;
     void SetReminderOn(bool on) override;
-    void SetPriority(quint8 priority) override;
+    void SetPriority(TaskPriority priority) override;
     void SetReminderDate(TDateTime date) override;
     void SetReminderEMail(const QString& addresses) override;
     void SetReminderSound(const QString& path) override;
@@ -215,7 +212,7 @@ public:
     void SetReminderTime(TDateTime time) override;
     void SetNotePlainText(const QStringList& lines) override;
     void SetNoteRTFText(const QStringList& lines) override { m_noteRtf = lines; }
-    void SetStatus(quint8 status) override;
+    void SetStatus(TaskStatus status) override;
     void SetDateCreated(TDateTime x) override { m_dateCreated = x; }
     void SetDateOpened(TDateTime x) override { m_dateOpened = x; }
     void SetDateCompleted(TDateTime x) override { m_dateCompleted = x; }
@@ -265,7 +262,6 @@ private:
     ITMCategory* m_category = nullptr;     // not owned
     ITMTaskManager* m_manager = nullptr;   // not owned
     TTMTaskList* m_list = nullptr;         // not owned
-    int m_listPosition = -1;               // kept by the list, valid below its stale mark
     TDateTime m_reminderDate = 0;
     TDateTime m_reminderTime = 0;
     TDateTime m_storedDueDate = 0;
@@ -279,12 +275,12 @@ private:
     double m_actualTime = 0;
     qint32 m_complete = 0;
     qint32 m_reminderBeforeValue = 1;
-    quint8 m_priority = TaskPriority::Normal;
-    quint8 m_status = TaskStatus::Created;
+    TaskPriority m_priority = TaskPriority::Normal;
+    TaskStatus m_status = TaskStatus::Created;
     quint8 m_reminderKind = ReminderKind::At;
     quint8 m_reminderBeforeUnit = ReminderUnit::Minutes;
-    quint8 m_recurrenceKind = 5;
-    quint8 m_lastRecurrenceKind = 5;
+    quint8 m_recurrenceKind = RuleKind::Once;
+    quint8 m_lastRecurrenceKind = RuleKind::Once;
     bool m_hasDueDate = false;
     bool m_reminderOn = false;
     bool m_done = false;

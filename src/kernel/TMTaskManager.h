@@ -33,7 +33,7 @@ public:
     virtual int IndexOfId(const QString& idText) const = 0;
     virtual ITMTask* FindById(const QString& idText) const = 0;
     virtual void SetDueDateFor(const std::vector<ITMTask*>& tasks, TDateTime date) = 0;
-    virtual void SetStatusFor(quint8 status, const QStringList& idTexts) = 0;
+    virtual void SetStatusFor(TaskStatus status, const QStringList& idTexts) = 0;
     virtual void CompleteOccurrence(ITMTask* task) = 0;
     virtual void RefreshAssignmentTexts(const std::function<void(ITMTask*)>& callback) = 0;
     virtual void Clear() = 0;

@@ -73,9 +73,7 @@ void TTMTaskManager::CopyAssignments(const ITMTask& from, ITMTask& to)
     ITMAssignmentManager* assignments = kernel ? kernel->AssignmentManager() : nullptr;
     if (!assignments)
         return;
-    std::vector<ITMResource*> resources;
-    assignments->ResourcesOfTask(&from, &resources);
-    for (ITMResource* resource : resources)
+    for (ITMResource* resource : assignments->ResourcesOfTask(&from))
         assignments->Assign(&to, resource);
 }
 
@@ -200,7 +198,7 @@ void TTMTaskManager::SetCategoryFor(const QStringList& idTexts, const QString& c
     }
 }
 
-void TTMTaskManager::SetStatusFor(quint8 status, const QStringList& idTexts)
+void TTMTaskManager::SetStatusFor(TaskStatus status, const QStringList& idTexts)
 {
     if (idTexts.isEmpty())
         return;
@@ -220,7 +218,7 @@ void TTMTaskManager::SetDueDateFor(const std::vector<ITMTask*>& tasks, TDateTime
         return;
     TKernelBatch batch(GetKernel());
     for (ITMTask* task : tasks) {
-        if (task->GetRecurrenceKind() != 5)
+        if (task->GetRecurrenceKind() != RuleKind::Once)
             continue;  // a repeating task keeps the dates of its series
         task->SetHasDueDate(true);
         task->SetDueDate(DateUtil::DateOf(date) + DateUtil::TimeOf(task->GetDueDate()));
@@ -307,13 +305,13 @@ void TTMTaskManager::CompleteOccurrence(ITMTask* task)
 
         const TDateTime due = task->GetDueDate();
         if (last) {
-            task->SetRecurrenceKind(5);
+            task->SetRecurrenceKind(RuleKind::Once);
             task->SetDueDate(due);
             task->SetDone(true);
         } else {
             ITMTask* copy = NewTask();
             static_cast<TTMTask*>(copy)->AssignFrom(*task);
-            copy->SetRecurrenceKind(5);
+            copy->SetRecurrenceKind(RuleKind::Once);
             copy->SetDone(true);
             copy->SetDueDate(due);
             NotifyAdded(copy);

@@ -26,7 +26,7 @@ public:
     int IndexOfId(const QString& idText) const override;
     ITMTask* FindById(const QString& idText) const override { return m_list.FindById(idText); }
     void SetDueDateFor(const std::vector<ITMTask*>& tasks, TDateTime date) override;
-    void SetStatusFor(quint8 status, const QStringList& idTexts) override;
+    void SetStatusFor(TaskStatus status, const QStringList& idTexts) override;
     void CompleteOccurrence(ITMTask* task) override;
     void RefreshAssignmentTexts(const std::function<void(ITMTask*)>& callback) override;
     void Clear() override;

@@ -158,7 +158,7 @@ TEST(DatabaseFormat, Version21LoadsEveryField)
     EXPECT_EQ(t->NotePlainText(), (QStringList{QStringLiteral("line one"), QStringLiteral("line two")}));
     EXPECT_EQ(t->NoteRTFText(), QStringList{QStringLiteral("{\\rtf1 line one}")});
     EXPECT_EQ(t->GetCategory(), alpha->Child(0));
-    EXPECT_EQ(t->GetPriority(), 3);
+    EXPECT_EQ(t->GetPriority(), TaskPriority::High);
     EXPECT_TRUE(t->GetHasDueDate());
     EXPECT_EQ(t->GetDueDate(), 45432.625);
     EXPECT_TRUE(t->GetReminderOn());
@@ -170,7 +170,7 @@ TEST(DatabaseFormat, Version21LoadsEveryField)
     EXPECT_EQ(t->GetReminderEMail(), QStringLiteral("ann@example.org, bob@example.org"));
     EXPECT_FALSE(t->GetReminderShowMessage());
     EXPECT_EQ(t->GetComplete(), 40);
-    EXPECT_EQ(t->GetStatus(), 1);
+    EXPECT_EQ(t->GetStatus(), TaskStatus::Open);
     EXPECT_EQ(t->GetURL(), QStringLiteral("https://example.org/report"));
     EXPECT_EQ(t->GetDateCreated(), 45300.25);
     EXPECT_EQ(t->GetDateOpened(), 45300.5);
@@ -376,7 +376,7 @@ TEST(DatabaseFormat, LegacyVersion5AddsNumberedCategoriesAndMapsPriorities)
     EXPECT_EQ(root->Child(2)->GetImageIndex(), 4);
     ITMTaskManager* m = kernel.TaskManager();
     ASSERT_EQ(m->Count(), 4);
-    const quint8 priorities[] = {1, 2, 3, 2};
+    const TaskPriority priorities[] = {TaskPriority::Low, TaskPriority::Normal, TaskPriority::High, TaskPriority::Normal};
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(m->GetTask(i)->GetPriority(), priorities[i]);
     EXPECT_EQ(m->GetTask(0)->GetCategory(), root->Child(2));

@@ -17,7 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using testing_support::ClockScope;
@@ -87,7 +89,7 @@ TEST(KernelFacade, AnswersTheFilterModelsValueQuestions)
     ITMTask* t = k.kernel.TaskManager()->NewTask();
     t->SetName(QStringLiteral("Weekly Report"));
     t->SetCategory(cat);
-    t->SetPriority(4);
+    t->SetPriority(TaskPriority::Highest);
     ITMResource* ann = k.kernel.ResourceManager()->NewResource();
     auto value = [&](const char* field) { return k.kernel.FieldValue(k.kernel.ResolveField(QString::fromLatin1(field)), *t); };
 
@@ -317,4 +319,44 @@ TEST(KernelFacade, DeletionsReachTheAssignmentsAndTheWorkingFilterThatFollowTheM
 
     k.kernel.CategoryManager()->Root()->DeleteChild(work->IndexInParent());
     EXPECT_TRUE(categories->Values().isEmpty());
+}
+
+TEST(KernelFacade, AFailureInTheMiddleOfASaveOrALoadLeavesTheKernelFree)
+{
+    // A client that fails once at the chosen moment, with an error the kernel
+    // does not handle itself.
+    struct FailingClient : IKernelClient {
+        bool failSave = false;
+        bool failLoad = false;
+        void BeforeSave(QIODevice*) override
+        {
+            if (std::exchange(failSave, false))
+                throw std::runtime_error("save");
+        }
+        void AfterSave(QIODevice*) override {}
+        void AfterLoad(QIODevice*, bool) override
+        {
+            if (std::exchange(failLoad, false))
+                throw std::runtime_error("load");
+        }
+        void BeginUpdate() override {}
+        void EndUpdate() override {}
+    };
+    Kernel k;
+    FailingClient client;
+    k.kernel.AddClient(&client);
+    k.kernel.SetStream(std::make_unique<TMemoryDatabaseStream>());
+    ASSERT_TRUE(k.kernel.Load(true));
+
+    client.failSave = true;
+    EXPECT_THROW(k.kernel.Save(), std::runtime_error);
+    EXPECT_FALSE(k.kernel.IsBusy());
+    k.kernel.Save();
+    const QByteArray saved = static_cast<TMemoryDatabaseStream*>(k.kernel.Stream())->Contents();
+    EXPECT_FALSE(saved.isEmpty()) << "the save after the failed one was refused";
+
+    client.failLoad = true;
+    EXPECT_THROW(k.kernel.Load(false), std::runtime_error);
+    EXPECT_FALSE(k.kernel.IsBusy());
+    EXPECT_TRUE(k.kernel.Load(false));
 }

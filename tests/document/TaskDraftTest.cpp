@@ -174,9 +174,9 @@ TEST(TaskDraft, RemembersTheRulesOfAReadableHistory)
 TEST(TaskDraft, TheStatusSetsTheCompletionAndTheCompletionTheStatus)
 {
     struct StatusCase {
-        quint8 from;
+        TaskStatus from;
         qint32 complete;
-        quint8 to;
+        TaskStatus to;
         qint32 expected;
         bool editable, done;
     };
@@ -197,7 +197,8 @@ TEST(TaskDraft, TheStatusSetsTheCompletionAndTheCompletionTheStatus)
         draft.status = c.from;
         draft.complete = c.complete;
         draft.ChangeStatus(c.to);
-        const std::string what = std::to_string(c.from) + "@" + std::to_string(c.complete) + "->" + std::to_string(c.to);
+        const std::string what = TaskCodes::Token(c.from).toStdString() + "@" + std::to_string(c.complete) + "->" +
+                                 TaskCodes::Token(c.to).toStdString();
         EXPECT_EQ(draft.status, c.to) << what;
         EXPECT_EQ(draft.complete, c.expected) << what;
         EXPECT_EQ(draft.CompleteEditable(), c.editable) << what;
@@ -205,9 +206,9 @@ TEST(TaskDraft, TheStatusSetsTheCompletionAndTheCompletionTheStatus)
     }
 
     struct CompleteCase {
-        quint8 from;
+        TaskStatus from;
         qint32 complete;
-        quint8 status;
+        TaskStatus status;
         qint32 expected;
         bool done;
     };
@@ -221,7 +222,7 @@ TEST(TaskDraft, TheStatusSetsTheCompletionAndTheCompletionTheStatus)
         TTaskDraft draft;
         draft.ChangeStatus(c.from);
         draft.ChangeComplete(c.complete);
-        const std::string what = std::to_string(c.from) + " typed " + std::to_string(c.complete);
+        const std::string what = TaskCodes::Token(c.from).toStdString() + " typed " + std::to_string(c.complete);
         EXPECT_EQ(draft.status, c.status) << what;
         EXPECT_EQ(draft.complete, c.expected) << what;
         EXPECT_EQ(draft.done, c.done) << what;

@@ -15,9 +15,12 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -537,4 +540,43 @@ TEST(CSVImport, TheFileCommandTellsTheUserOnlyWhenEveryRecordWasRead)
     ASSERT_EQ(db.Tasks().Count(), 1);
     const std::vector<std::string> expected = {"begin", "added A@0", "end"};
     EXPECT_EQ(db.recorder.Log, expected);
+}
+
+// The captions people see may be translated; the file keeps its own tokens.
+TEST(CSVExchange, ATranslationOfTheCaptionsChangesNeitherTheFileWrittenNorTheOneRead)
+{
+    Database db;
+    ITMTask* full = FillEveryField(db);
+    full->SetStatus(TaskStatus::PutOnHold);
+    const QByteArray untranslated = db.Export();
+
+    // Every priority and status caption becomes another word.
+    class Shouting : public QTranslator {
+    public:
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            const QByteArray c(context);
+            if (c == "TaskPriority" || c == "TaskStatus")
+                return QStringLiteral("X-") + QString::fromLatin1(source).toUpper();
+            return QString();
+        }
+        bool isEmpty() const override { return false; }
+    } shouting;
+    ASSERT_TRUE(QCoreApplication::installTranslator(&shouting));
+    const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&shouting); });
+    ASSERT_EQ(full->PriorityStr(), QStringLiteral("X-HIGH"));  // the translation is in force
+    ASSERT_EQ(full->StatusStr(), QStringLiteral("X-PUT ON HOLD"));
+
+    const QByteArray translated = db.Export();
+    EXPECT_EQ(translated, untranslated);
+    EXPECT_TRUE(translated.contains("\"High\"") && translated.contains("\"Put On Hold\""));
+
+    Database to;
+    QStringList report;
+    ASSERT_TRUE(to.Import(translated, &report)) << report.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(to.Task(0)->GetPriority(), TaskPriority::High);
+    EXPECT_EQ(to.Task(0)->GetStatus(), TaskStatus::PutOnHold);
+    // A caption in the file is no token: strict reading refuses it.
+    Database captions;
+    EXPECT_FALSE(captions.Import("\"name\",\"priority\"\r\"a\",\"X-HIGH\"\r"));
 }

@@ -36,7 +36,7 @@ struct ToDoPage : ::testing::Test {
 TEST_F(ToDoPage, HoldsTheOpenTasksInOrderUnderTheEscapedNameAndIsWhatGoesOnTheServer)
 {
     ITMResource* pair = world.AddResource(QStringLiteral("Ann & <Bob>"), QStringLiteral("ab@example.org"));
-    const auto assign = [&](const char* name, TDateTime due, quint8 priority = TaskPriority::Normal) {
+    const auto assign = [&](const char* name, TDateTime due, TaskPriority priority = TaskPriority::Normal) {
         ITMTask* task = world.AddTask(QString::fromLatin1(name), due, priority);
         world.Assign(task, pair);
         return task;

@@ -151,8 +151,8 @@ TEST(FilterBuilder, ConditionsCarryTheCodesWithTheirCaptionsAndTheTreesCondition
     const auto* status = dynamic_cast<const TTMFilterItemField_Array*>(work.FindField(QStringLiteral("FStatus")));
     ASSERT_NE(status, nullptr);
     EXPECT_TRUE(status->GetEnabled());
-    EXPECT_EQ(status->Values(), (QMap<QString, QString>{{QStringLiteral("0"), StatusText(TaskStatus::Created)},
-                                                       {QStringLiteral("5"), StatusText(TaskStatus::Ok)}}));
+    EXPECT_EQ(status->Values(), (QMap<QString, QString>{{QStringLiteral("0"), TaskCodes::Token(TaskStatus::Created)},
+                                                       {QStringLiteral("5"), TaskCodes::Token(TaskStatus::Ok)}}));
 
     desk.builder.SetCategory(*desk.work, *desk.kernel.CategoryManager());
     const auto* category = dynamic_cast<const TTMFilterItemField_Array*>(work.FindField(QStringLiteral("FCategory")));

@@ -210,7 +210,7 @@ TEST_F(Assignments, DeletingATaskRemovesItsAssignmentsBeforeTheTaskManagerAnnoun
     assignments.Assign(write, bob);
     Listen();
     std::vector<ITMResource*> seenAtDeleting{ann};
-    recorder.onTaskDeleting = [&](ITMTask* t) { assignments.ResourcesOfTask(t, &seenAtDeleting); };
+    recorder.onTaskDeleting = [&](ITMTask* t) { seenAtDeleting = assignments.ResourcesOfTask(t); };
 
     ASSERT_TRUE(tasks.DeleteAt(0, false));
 
@@ -235,13 +235,9 @@ TEST_F(Assignments, TasksOfResourceKeepAssignmentOrderAndCanLeaveOutDoneTasks)
     assignments.Assign(c, bob);
     assignments.Assign(c, ann);
 
-    std::vector<ITMTask*> list{c};  // emptied first
-    assignments.TasksOfResource(ann, &list, false);
-    EXPECT_EQ(Names(list), QStringList({"B", "A", "C"}));
-    assignments.TasksOfResource(ann, &list, true);
-    EXPECT_EQ(Names(list), QStringList({"B", "C"}));
-    assignments.TasksOfResource(nullptr, &list, false);
-    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(Names(assignments.TasksOfResource(ann, false)), QStringList({"B", "A", "C"}));
+    EXPECT_EQ(Names(assignments.TasksOfResource(ann, true)), QStringList({"B", "C"}));
+    EXPECT_TRUE(assignments.TasksOfResource(nullptr, false).empty());
 }
 
 TEST_F(Assignments, ResourcesOfTasksListsEachResourceOnceByIdText)
@@ -261,10 +257,8 @@ TEST_F(Assignments, ResourcesOfTasksListsEachResourceOnceByIdText)
     assignments.Assign(two, cy);
     assignments.Assign(alone, Person("Di"));
 
-    ITMResource* before = Person("Earlier");
-    std::vector<ITMResource*> list{before};  // kept: the query appends
-    assignments.ResourcesOfTasks({one, two, nullptr}, &list);
-    EXPECT_EQ(Names(list), QStringList({"Earlier", "Bob", "Cy", "Ann"}));
+    EXPECT_EQ(Names(assignments.ResourcesOfTasks({one, two, nullptr})), QStringList({"Bob", "Cy", "Ann"}));
+    EXPECT_TRUE(assignments.ResourcesOfTasks({}).empty());
 }
 
 TEST_F(Assignments, IndexOfPairWantsExactIdTextsAndAnswersCurrentPositions)
@@ -319,9 +313,7 @@ TEST_F(Assignments, HalfMadeLinksAreIgnoredByEveryQuery)
     assignments.NewAssignment()->SetResource(ann);
     assignments.NewAssignment()->SetTask(task);
 
-    std::vector<ITMTask*> ofAnn;
-    assignments.TasksOfResource(ann, &ofAnn, false);
-    EXPECT_TRUE(ofAnn.empty());
+    EXPECT_TRUE(assignments.TasksOfResource(ann, false).empty());
     EXPECT_EQ(assignments.AssignedNames(task), QString());
     EXPECT_FALSE(assignments.IsAssigned(task, ann));
     EXPECT_EQ(assignments.IndexOfPair(task->GetIdText(), ann->GetIdText()), -1);
@@ -414,13 +406,12 @@ TEST_F(Assignments, PositionsAndQueriesMatchAPlainListThroughManyDeletions)
             ASSERT_EQ(assignments.IndexOfPair(t->GetIdText(), r->GetIdText()), static_cast<int>(i));
         }
         for (ITMTask* t : taskList) {
-            std::vector<ITMResource*> expected, actual;
+            std::vector<ITMResource*> expected;
             for (const auto& [rt, rr] : reference) {
                 if (rt == t)
                     expected.push_back(rr);
             }
-            assignments.ResourcesOfTask(t, &actual);
-            ASSERT_EQ(actual, expected) << t->GetName().toStdString();
+            ASSERT_EQ(assignments.ResourcesOfTask(t), expected) << t->GetName().toStdString();
         }
     };
     check();

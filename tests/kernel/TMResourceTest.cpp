@@ -211,9 +211,7 @@ TEST_F(Resources, AssignmentsFollowAResourceThatTakesANewId)
     ann->SetIdText(QStringLiteral("{0A1B2C3D-4E5F-6A7B-8C9D-0E1F2A3B4C5D}"));
     EXPECT_TRUE(assignments.IsAssigned(task, ann));
     EXPECT_EQ(assignments.IndexOfPair(task->GetIdText(), ann->GetIdText()), 0);
-    std::vector<ITMTask*> ofAnn;
-    assignments.TasksOfResource(ann, &ofAnn, false);
-    EXPECT_EQ(ofAnn, std::vector<ITMTask*>{task});
+    EXPECT_EQ(assignments.TasksOfResource(ann, false), std::vector<ITMTask*>{task});
     resources.Delete(ann);
     EXPECT_EQ(assignments.Count(), 0);
 }

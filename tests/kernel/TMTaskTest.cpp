@@ -84,7 +84,7 @@ TEST(TaskRecord, StatusDoneAndCompletionStayCoupled)
         const char* what;
         std::function<void(TTMTask&)> act;
         bool done;
-        quint8 status;
+        TaskStatus status;
         qint32 complete;
     };
     // Each row runs on a fresh task after its own set-up steps.
@@ -92,26 +92,26 @@ TEST(TaskRecord, StatusDoneAndCompletionStayCoupled)
         const char* what;
         std::vector<std::function<void(TTMTask&)>> steps;
         bool done;
-        quint8 status;
+        TaskStatus status;
         qint32 complete;
     };
     const Case cases[] = {
-        {"Ok from 30 %", {[](TTMTask& t) { t.SetComplete(30); }, [](TTMTask& t) { t.SetStatus(5); }}, true, 5, 100},
+        {"Ok from 30 %", {[](TTMTask& t) { t.SetComplete(30); }, [](TTMTask& t) { t.SetStatus(TaskStatus::Ok); }}, true, TaskStatus::Ok, 100},
         {"Ok then Open ends at 1 %",
-         {[](TTMTask& t) { t.SetComplete(30); }, [](TTMTask& t) { t.SetStatus(5); }, [](TTMTask& t) { t.SetStatus(1); }},
-         false, 1, 1},
-        {"100 % in Waiting, then Open", {[](TTMTask& t) { t.SetStatus(2); }, [](TTMTask& t) { t.SetComplete(100); },
-                                          [](TTMTask& t) { t.SetStatus(1); }},
-         false, 1, 99},
-        {"Open on a fresh task", {[](TTMTask& t) { t.SetStatus(1); }}, false, 1, 1},
-        {"done in Waiting becomes Ok", {[](TTMTask& t) { t.SetStatus(2); }, [](TTMTask& t) { t.SetDone(true); }}, true, 5, 100},
-        {"done in Cancelled stays Cancelled", {[](TTMTask& t) { t.SetStatus(4); }, [](TTMTask& t) { t.SetDone(true); }},
-         true, 4, 100},
-        {"100 % alone changes neither done nor status", {[](TTMTask& t) { t.SetComplete(100); }}, false, 0, 100},
-        {"undone from Ok goes Open", {[](TTMTask& t) { t.SetDone(true); }, [](TTMTask& t) { t.SetDone(false); }}, false, 1, 1},
-        {"Created resets completion", {[](TTMTask& t) { t.SetStatus(1); }, [](TTMTask& t) { t.SetComplete(50); },
-                                        [](TTMTask& t) { t.SetStatus(0); }},
-         false, 0, 0},
+         {[](TTMTask& t) { t.SetComplete(30); }, [](TTMTask& t) { t.SetStatus(TaskStatus::Ok); }, [](TTMTask& t) { t.SetStatus(TaskStatus::Open); }},
+         false, TaskStatus::Open, 1},
+        {"100 % in Waiting, then Open", {[](TTMTask& t) { t.SetStatus(TaskStatus::Waiting); }, [](TTMTask& t) { t.SetComplete(100); },
+                                          [](TTMTask& t) { t.SetStatus(TaskStatus::Open); }},
+         false, TaskStatus::Open, 99},
+        {"Open on a fresh task", {[](TTMTask& t) { t.SetStatus(TaskStatus::Open); }}, false, TaskStatus::Open, 1},
+        {"done in Waiting becomes Ok", {[](TTMTask& t) { t.SetStatus(TaskStatus::Waiting); }, [](TTMTask& t) { t.SetDone(true); }}, true, TaskStatus::Ok, 100},
+        {"done in Cancelled stays Cancelled", {[](TTMTask& t) { t.SetStatus(TaskStatus::Cancelled); }, [](TTMTask& t) { t.SetDone(true); }},
+         true, TaskStatus::Cancelled, 100},
+        {"100 % alone changes neither done nor status", {[](TTMTask& t) { t.SetComplete(100); }}, false, TaskStatus::Created, 100},
+        {"undone from Ok goes Open", {[](TTMTask& t) { t.SetDone(true); }, [](TTMTask& t) { t.SetDone(false); }}, false, TaskStatus::Open, 1},
+        {"Created resets completion", {[](TTMTask& t) { t.SetStatus(TaskStatus::Open); }, [](TTMTask& t) { t.SetComplete(50); },
+                                        [](TTMTask& t) { t.SetStatus(TaskStatus::Created); }},
+         false, TaskStatus::Created, 0},
     };
     for (const Case& c : cases) {
         TTMTask t;
@@ -269,11 +269,15 @@ TEST(TaskRecord, ReminderLeadAndShownTime)
 
 TEST(TaskRecord, CodeTextsAndPriorityBounds)
 {
-    EXPECT_EQ(PriorityText(5), QStringLiteral("Urgent"));
-    EXPECT_EQ(PriorityText(0x80 | 1), QStringLiteral("Low"));  // masked with 0x7F
-    EXPECT_EQ(PriorityText(6), QString());
-    EXPECT_EQ(StatusText(3), QStringLiteral("Put On Hold"));
-    EXPECT_EQ(StatusText(9), QString());
+    EXPECT_EQ(TaskCodes::Token(TaskPriority::Urgent), QStringLiteral("Urgent"));
+    EXPECT_EQ(TaskCodes::Token(TaskCodes::PriorityFromByte(0x80 | 1)), QStringLiteral("Low"));  // masked with 0x7F
+    EXPECT_EQ(TaskCodes::Token(TaskCodes::PriorityFromByte(6)), QString());
+    EXPECT_EQ(TaskCodes::Token(TaskStatus::PutOnHold), QStringLiteral("Put On Hold"));
+    EXPECT_EQ(TaskCodes::Token(TaskCodes::StatusFromByte(9)), QString());
+    EXPECT_EQ(TaskCodes::Caption(TaskCodes::StatusFromByte(9)), QString());
+    EXPECT_EQ(TaskCodes::PriorityFromToken(QStringLiteral(" highest ")), TaskPriority::Highest);
+    EXPECT_EQ(TaskCodes::StatusFromToken(QStringLiteral("put on hold")), TaskStatus::PutOnHold);
+    EXPECT_EQ(TaskCodes::StatusFromToken(QStringLiteral("Put")), std::nullopt);
 
     TTMTask t;
     t.SetPriority(TaskPriority::Urgent);
@@ -352,6 +356,13 @@ TEST(TaskList, KeepsTheIdIndexAndPositionsCurrent)
     TTMTask* d = list.AddNew();
     EXPECT_EQ(list.IndexOf(d), 2);
     EXPECT_EQ(list.IndexOf(c), 0);
+
+    // Positions outside the list are refused, not read past the end.
+    for (int outside : {-1, 3, 1000}) {
+        EXPECT_EQ(list.Get(outside), nullptr) << outside;
+        EXPECT_EQ(list.Take(outside), nullptr) << outside;
+    }
+    EXPECT_EQ(list.Count(), 3);
 }
 
 TEST(FormatDuration, ThreeModes)

@@ -9,7 +9,7 @@
 namespace ExitCode {
 constexpr int Ok = 0;
 constexpr int Usage = 1;     // wrong arguments or input; a usage line follows the message
-constexpr int File = 2;      // the database cannot be opened, read or written, or is locked
+constexpr int File = 2;      // the database cannot be opened, read or written, or is locked; or any other failure
 constexpr int Password = 3;  // wrong or missing password
 }  // namespace ExitCode
 

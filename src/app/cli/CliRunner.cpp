@@ -4,6 +4,7 @@
 #include "base/KernelErrors.h"
 #include "cli/CliError.h"
 #include "cli/Command.h"
+#include "cli/FailureReport.h"
 #include "cli/Output.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -107,14 +107,13 @@ int RunGuarded(const TCommandInfo& command, const QStringList& args, TOutput& ou
         if (error.ShowUsage())
             PrintError(UsageLine(command));
         return error.Code();
-    } catch (const EKernelError& error) {
+    } catch (...) {
+        // Whatever else went wrong gets a message and an exit code too: a
+        // script must never see the tool die of an exception.
         out.Flush();
-        PrintError(QStringLiteral("tarvo %1: %2").arg(command.Name, QString::fromStdString(error.what())));
-        return ExitCode::File;
-    } catch (const std::bad_alloc&) {
-        out.Flush();
-        PrintError(QCoreApplication::translate("CliRunner", "tarvo %1: out of memory").arg(command.Name));
-        return ExitCode::File;
+        const TFailureReport failure = DescribeFailure(std::current_exception());
+        PrintError(QStringLiteral("tarvo %1: %2").arg(command.Name, failure.message));
+        return failure.code;
     }
 }
 

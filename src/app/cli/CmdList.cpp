@@ -23,10 +23,10 @@
 namespace {
 
 // A code per value of a repeatable option.
-std::vector<quint8> Codes(const TCommandLine& args, const QString& option,
-                          quint8 (*parse)(const QString&, const QString&))
+template <class Code>
+std::vector<Code> Codes(const TCommandLine& args, const QString& option, Code (*parse)(const QString&, const QString&))
 {
-    std::vector<quint8> codes;
+    std::vector<Code> codes;
     for (const QString& text : args.Values(option))
         codes.push_back(parse(text, option));
     return codes;

@@ -1,10 +1,10 @@
 // tarvo upgrade FILE: rewrites a file of an older format as the current one.
-#include "base/FileFormat.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "document/DatabaseSections.h"
-
+#include "kernel/FormatVersion.h"
 #include <QCoreApplication>
+#include "kernel/FormatVersion.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ int RunUpgrade(TInvocation& invocation)
     TSession session(invocation, TSession::Access::Write);
     const qint32 version = session.LoadedVersion();
     TOutput& out = invocation.Out();
-    if (version == FileFormat::CurrentVersion) {
+    if (version == FormatVersion::Current) {
         out << QCoreApplication::translate("CmdUpgrade", "%1 already has format version %2.\n").arg(session.Path()).arg(version);
         return 0;
     }
@@ -21,7 +21,7 @@ int RunUpgrade(TInvocation& invocation)
     const QString was = version < 0 ? QCoreApplication::translate("CmdUpgrade", "an empty file") : QCoreApplication::translate("CmdUpgrade", "format version %1").arg(version);
     out << QCoreApplication::translate("CmdUpgrade", "%1: %2 rewritten as format version %3.\n")
                .arg(session.Path(), was)
-               .arg(FileFormat::CurrentVersion);
+               .arg(FormatVersion::Current);
     return 0;
 }
 

@@ -240,8 +240,8 @@ void WriteTask(TJsonWriter& json, const ITMTask& task)
         json.Null();
     json.Key("note_plain").String(TextLines::Join(task.NotePlainText()));
     json.Key("note_rtf").String(TextLines::Join(task.NoteRTFText()));
-    json.Key("priority").Integer(task.GetPriority());
-    json.Key("status").Integer(task.GetStatus());
+    json.Key("priority").Integer(TaskCodes::ToByte(task.GetPriority()));
+    json.Key("status").Integer(TaskCodes::ToByte(task.GetStatus()));
     json.Key("done").Bool(task.GetDone());
     json.Key("complete").Integer(task.GetComplete());
     json.Key("has_due_date").Bool(task.GetHasDueDate());

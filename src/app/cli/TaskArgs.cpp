@@ -6,6 +6,7 @@
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
 
+#include <optional>
 #include <vector>
 
 #include <QCoreApplication>
@@ -14,34 +15,31 @@ namespace TaskArgs {
 
 namespace {
 
-// A code 0..5 given as its number or its text.
-quint8 Code(const QString& text, QString (*textOf)(quint8), const QString& option, const char* what)
+// A code 0..5 given as its number or its token.
+template <typename Code>
+Code ReadCode(const QString& text, std::optional<Code> (*fromToken)(const QString&), const QString& tokens,
+              const QString& option, const char* what)
 {
     bool isNumber = false;
     const int number = text.toInt(&isNumber);
-    if (isNumber && number >= 0 && number <= 5)
-        return static_cast<quint8>(number);
-    for (quint8 code = 0; code <= 5; ++code) {
-        if (text.compare(textOf(code), Qt::CaseInsensitive) == 0)
-            return code;
-    }
-    QStringList names;
-    for (quint8 code = 0; code <= 5; ++code)
-        names.append(textOf(code));
+    if (isNumber && number >= 0 && number < TaskCodes::Count)
+        return static_cast<Code>(number);
+    if (const std::optional<Code> code = fromToken(text))
+        return *code;
     throw UsageError(QCoreApplication::translate("TaskArgs", "--%1: unknown %2 '%3'; use one of %4 or 0 to 5.")
-                         .arg(option, QLatin1String(what), text, names.join(QStringLiteral(", "))));
+                         .arg(option, QLatin1String(what), text, tokens));
 }
 
 }  // namespace
 
-quint8 Priority(const QString& text, const QString& option)
+TaskPriority Priority(const QString& text, const QString& option)
 {
-    return Code(text.trimmed(), &PriorityText, option, "priority");
+    return ReadCode(text.trimmed(), &TaskCodes::PriorityFromToken, TaskCodes::PriorityTokens(), option, "priority");
 }
 
-quint8 Status(const QString& text, const QString& option)
+TaskStatus Status(const QString& text, const QString& option)
 {
-    return Code(text.trimmed(), &StatusText, option, "status");
+    return ReadCode(text.trimmed(), &TaskCodes::StatusFromToken, TaskCodes::StatusTokens(), option, "status");
 }
 
 TDateTime DateTime(const QString& text, const QString& option)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/DateTime.h"
+#include "kernel/TaskCodes.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -14,8 +15,8 @@ class TTMFacade;
 namespace TaskArgs {
 
 // "High" (any letter case) or "3"; raises a usage error naming the option.
-quint8 Priority(const QString& text, const QString& option);
-quint8 Status(const QString& text, const QString& option);
+TaskPriority Priority(const QString& text, const QString& option);
+TaskStatus Status(const QString& text, const QString& option);
 
 // "yyyy-mm-dd hh:mm" or "yyyy-mm-dd" (midnight), local time.
 TDateTime DateTime(const QString& text, const QString& option);

@@ -288,7 +288,7 @@ struct TPublishWorld {
 
     TPublishWorld() { kernel.SetStream(std::make_unique<TMemoryDatabaseStream>()); }
 
-    ITMTask* AddTask(const QString& name, TDateTime due = 0, quint8 priority = TaskPriority::Normal)
+    ITMTask* AddTask(const QString& name, TDateTime due = 0, TaskPriority priority = TaskPriority::Normal)
     {
         ITMTask* task = kernel.TaskManager()->NewTask();
         task->SetName(name);

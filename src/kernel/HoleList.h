@@ -1,0 +1,89 @@
+// Owned items in list order where removing one leaves a hole instead of
+// shifting every later item. While holes exist a counting (Fenwick) tree over
+// the slots maps positions to slots and back in logarithmic time; the holes are
+// squeezed out in one pass once they outnumber the items. So deleting thousands
+// of items one after another, in any order, costs a logarithm per item, not a
+// pass over the list. Squeezing keeps the order, so neither a caller's positions
+// nor the order things are saved in ever see it.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class THoleListBase;
+
+// What an item of a hole list carries: its slot, so that its position is found
+// without a search. Items of different lists compare by slot only within one list.
+class THoleListItem {
+public:
+    virtual ~THoleListItem() = default;
+    // The slot in the list that holds the item; increases along the list order.
+    std::size_t HoleListSlot() const { return m_holeListSlot; }
+
+private:
+    friend class THoleListBase;
+    static constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
+    std::size_t m_holeListSlot = NoSlot;
+};
+
+class THoleListBase {
+public:
+    // Holes are squeezed out only past this many, so that a short run of
+    // deletions does not renumber the list each time.
+    static constexpr std::size_t MinHolesToCompact = 64;
+
+    int Count() const { return m_live; }
+    bool HasHoles() const { return m_holes > 0; }
+    // The position of this very item, or -1 when it is not in this list.
+    int PositionOf(const THoleListItem* item) const;
+    // Closes the holes that removals left.
+    void Compact();
+    void Clear();
+
+protected:
+    THoleListBase() = default;
+    ~THoleListBase();
+    THoleListBase(const THoleListBase&) = delete;
+    THoleListBase& operator=(const THoleListBase&) = delete;
+
+    void AppendItem(std::unique_ptr<THoleListItem> item);
+    // None when the position is out of range.
+    THoleListItem* ItemAt(int position) const;
+    std::unique_ptr<THoleListItem> TakeItemAt(int position);
+    std::unique_ptr<THoleListItem> TakeItem(const THoleListItem* item);
+    bool MoveItem(int from, int to);
+
+private:
+    std::size_t SlotOf(int position) const;
+    int LiveBefore(std::size_t slot) const;
+    void BuildTree();
+    void TreeAdd(std::size_t slot, int delta);
+    std::unique_ptr<THoleListItem> TakeSlot(std::size_t slot);
+
+    std::vector<std::unique_ptr<THoleListItem>> m_slots;  // null where an item was taken
+    // Counts of live slots, 1-based; kept only while holes exist.
+    std::vector<int> m_tree;
+    int m_live = 0;
+    std::size_t m_holes = 0;
+};
+
+template <typename T>
+class THoleList : public THoleListBase {
+public:
+    void Append(std::unique_ptr<T> item) { AppendItem(std::move(item)); }
+    // None when the position is out of range.
+    T* At(int position) const { return static_cast<T*>(ItemAt(position)); }
+    // None when the position is out of range.
+    std::unique_ptr<T> TakeAt(int position) { return Downcast(TakeItemAt(position)); }
+    // None when the item is not in this list.
+    std::unique_ptr<T> Take(const T* item) { return Downcast(TakeItem(item)); }
+    // Takes the item at from out and inserts it at to; false when either is out of range.
+    bool Move(int from, int to) { return MoveItem(from, to); }
+
+private:
+    static std::unique_ptr<T> Downcast(std::unique_ptr<THoleListItem> item)
+    {
+        return std::unique_ptr<T>(static_cast<T*>(item.release()));
+    }
+};
