@@ -3,6 +3,7 @@
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "filtering/TMFilterManager.h"
+#include "kernel/FormatVersion.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
 #include "kernel/TTMTaskManager.h"
@@ -12,7 +13,7 @@ namespace {
 
 QString EditionText(const TTMFacade& kernel)
 {
-    if (kernel.LoadedVersion() < 7)
+    if (kernel.LoadedVersion() < FormatVersion::FirstSectioned)
         return QStringLiteral("not recorded (format before 7)");
     switch (kernel.LoadedEdition()) {
     case Edition::Solo:

@@ -6,6 +6,7 @@
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
+#include "kernel/FormatVersion.h"
 #include "kernel/ITMResource.h"
 #include "kernel/TMCategory.h"
 #include "kernel/TMTask.h"
@@ -286,7 +287,7 @@ void WriteDatabase(TJsonWriter& json, const TTMFacade& kernel)
         json.Null();
     // Files before format 7 do not say which edition wrote them.
     json.Key("edition");
-    if (kernel.LoadedVersion() >= 7)
+    if (kernel.LoadedVersion() >= FormatVersion::FirstSectioned)
         json.Integer(kernel.LoadedEdition());
     else
         json.Null();

@@ -4,6 +4,7 @@
 #include "base/KernelErrors.h"
 #include "cli/CliError.h"
 #include "cli/Command.h"
+#include "kernel/FormatVersion.h"
 #include "platform/DatabaseFile.h"
 
 #include <QCoreApplication>
@@ -73,7 +74,7 @@ private:
 // database into a single-user one.
 void AdoptEdition(const TTMFacade& kernel)
 {
-    if (kernel.LoadedVersion() >= 7 && kernel.LoadedEdition() <= Edition::Crew)
+    if (kernel.LoadedVersion() >= FormatVersion::FirstSectioned && kernel.LoadedEdition() <= Edition::Crew)
         SetEditionCode(kernel.LoadedEdition());
 }
 
