@@ -145,13 +145,29 @@ std::optional<QStringList> TaskIds(const QString& path)
 // process may not make device nodes.
 // A character device like /dev/null. Only a missing right (EPERM: not root, no
 // CAP_MKNOD) is a reason to skip; any other failure is a fault and fails the test.
-bool MakeNullDevice(const QString& path)
+// A null device (major 1, minor 3) to point the tool at. Our own node at the
+// path when the process may make one; otherwise the system's /dev/null, which
+// is safe to use exactly then: a process that may not make device nodes may
+// not replace one in /dev either, so a tool that wrongly saved over it would
+// fail instead of breaking the machine. Empty (and a failure) when neither holds.
+QString NullDevice(const QString& path)
 {
     if (mknod(Name(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0)
-        return true;
+        return path;
     const int error = errno;
-    EXPECT_EQ(error, EPERM) << "mknod " << path.toStdString() << ": " << std::strerror(error);
-    return false;
+    if (error != EPERM) {
+        ADD_FAILURE() << "mknod " << path.toStdString() << ": " << std::strerror(error);
+        return QString();
+    }
+    const QString system = QStringLiteral("/dev/null");
+    struct stat info {};
+    const bool isNull = ::stat("/dev/null", &info) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == makedev(1, 3);
+    if (!isNull || ::access("/dev", W_OK) == 0) {
+        ADD_FAILURE() << "no device node to test with: mknod is refused, and /dev/null is "
+                      << (isNull ? "in a folder this process may change" : "not the null device");
+        return QString();
+    }
+    return system;
 }
 
 }  // namespace
@@ -241,9 +257,8 @@ TEST_F(CliFilesTest, APipeIsNoDatabaseAndIsRefusedWithoutWaiting)
 
 TEST_F(CliFilesTest, ADeviceNodeIsNoDatabase)
 {
-    const QString device = FilePath(QStringLiteral("null.tvdb"));
-    if (!MakeNullDevice(device))
-        GTEST_SKIP() << "this process may not make device nodes (it needs root or CAP_MKNOD)";
+    const QString device = NullDevice(FilePath(QStringLiteral("null.tvdb")));
+    ASSERT_FALSE(device.isEmpty());
     for (const QStringList& args : {QStringList{QStringLiteral("info"), device},
                                     QStringList{QStringLiteral("add"), device, QStringLiteral("--name"),
                                                 QStringLiteral("x")}}) {
@@ -286,9 +301,8 @@ TEST_F(CliFilesTest, ExportsWriteIntoAPipeThatIsRead)
 TEST_F(CliFilesTest, ExportsWriteIntoADeviceNode)
 {
     const QString db = SampleDatabase();
-    const QString device = FilePath(QStringLiteral("null"));
-    if (!MakeNullDevice(device))
-        GTEST_SKIP() << "this process may not make device nodes (it needs root or CAP_MKNOD)";
+    const QString device = NullDevice(FilePath(QStringLiteral("null")));
+    ASSERT_FALSE(device.isEmpty());
     for (const TExport& e : kExports) {
         const QStringList args = ExportArgs(e, db, device);
         const TRun run = Run(args);
