@@ -16,11 +16,6 @@ constexpr qint32 kFull = 100;
 constexpr qint32 kAlmostFull = 99;
 constexpr qint32 kStarted = 1;
 
-bool IsFinalStatus(TaskStatus status)
-{
-    return status == TaskStatus::Cancelled || status == TaskStatus::Ok;
-}
-
 }  // namespace
 
 TTaskDraft::TTaskDraft()
@@ -86,7 +81,7 @@ void TTaskDraft::ChangeStatus(TaskStatus newStatus)
     default:
         break;
     }
-    done = IsFinalStatus(status) || complete == kFull;
+    done = TaskCodes::IsDoneStatus(status) || complete == kFull;
 }
 
 void TTaskDraft::ChangeComplete(qint32 percent)
@@ -94,10 +89,10 @@ void TTaskDraft::ChangeComplete(qint32 percent)
     complete = percent;
     if (complete > 0 && complete < kFull && status != TaskStatus::Open)
         ChangeStatus(TaskStatus::Open);
-    else if (complete == kFull && !IsFinalStatus(status))
+    else if (complete == kFull && !TaskCodes::IsDoneStatus(status))
         ChangeStatus(TaskStatus::Ok);
     else
-        done = IsFinalStatus(status) || complete == kFull;
+        done = TaskCodes::IsDoneStatus(status) || complete == kFull;
 }
 
 bool TTaskDraft::CompleteEditable() const

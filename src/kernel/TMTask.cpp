@@ -23,11 +23,6 @@ bool Changes(T& field, const T& value)
     return true;
 }
 
-bool IsDoneStatus(TaskStatus status)
-{
-    return status == TaskStatus::Cancelled || status == TaskStatus::Ok;
-}
-
 }  // namespace
 
 TTMTask::TTMTask(bool defaultRules)
@@ -207,12 +202,12 @@ void TTMTask::SetDone(bool done)
         SetComplete(100);
         SetDateCompleted(Clock::Now());
         SetReminderOn(false);
-        if (!IsDoneStatus(m_status))
+        if (!TaskCodes::IsDoneStatus(m_status))
             SetStatus(TaskStatus::Ok);
     } else {
         if (m_complete == 100)
             SetComplete(0);
-        if (IsDoneStatus(m_status))
+        if (TaskCodes::IsDoneStatus(m_status))
             SetStatus(TaskStatus::Open);
     }
     Touch();
@@ -225,7 +220,7 @@ void TTMTask::SetStatus(TaskStatus status)
     if ((status == TaskStatus::Open || status == TaskStatus::Ok) && m_status == TaskStatus::Created)
         SetDateOpened(Clock::Now());
     m_status = status;
-    SetDone(IsDoneStatus(status));
+    SetDone(TaskCodes::IsDoneStatus(status));
     // Marking a repeating task done completes its occurrence, which starts the
     // series over in status Created; the completion below belongs to the status
     // that was asked for, so it must not be applied on top of that reset.
@@ -233,7 +228,7 @@ void TTMTask::SetStatus(TaskStatus status)
         return;
     if (status == TaskStatus::Created)
         m_complete = 0;
-    else if (IsDoneStatus(status))
+    else if (TaskCodes::IsDoneStatus(status))
         m_complete = 100;
     else if (status == TaskStatus::Open && m_complete >= 100)
         m_complete = 99;

@@ -39,6 +39,12 @@ constexpr TaskStatus StatusFromByte(quint8 stored)
     return static_cast<TaskStatus>(stored);
 }
 
+// The statuses that end a task: setting one marks the task done.
+constexpr bool IsDoneStatus(TaskStatus status)
+{
+    return status == TaskStatus::Cancelled || status == TaskStatus::Ok;
+}
+
 // The file tokens; empty for a code out of range (the top bit of the byte is
 // ignored). Reading takes any letter case and surrounding blanks.
 QString Token(TaskPriority priority);
