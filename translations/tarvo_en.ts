@@ -16,6 +16,18 @@
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>out of memory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected failure: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unexpected failure of an unknown kind</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CmdAdd</name>

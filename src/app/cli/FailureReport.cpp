@@ -3,6 +3,8 @@
 #include "base/KernelErrors.h"
 #include "cli/CliError.h"
 
+#include <QCoreApplication>
+
 #include <new>
 
 TFailureReport DescribeFailure(std::exception_ptr failure)
@@ -15,10 +17,10 @@ TFailureReport DescribeFailure(std::exception_ptr failure)
         // Mail, upload, read and write failures carry the text the user is shown.
         return {ExitCode::File, QString::fromStdString(error.what())};
     } catch (const std::bad_alloc&) {
-        return {ExitCode::File, QStringLiteral("out of memory")};
+        return {ExitCode::File, QCoreApplication::translate("CliRunner", "out of memory")};
     } catch (const std::exception& error) {
-        return {ExitCode::File, QStringLiteral("unexpected failure: %1").arg(QString::fromStdString(error.what()))};
+        return {ExitCode::File, QCoreApplication::translate("CliRunner", "unexpected failure: %1").arg(QString::fromStdString(error.what()))};
     } catch (...) {
-        return {ExitCode::File, QStringLiteral("unexpected failure of an unknown kind")};
+        return {ExitCode::File, QCoreApplication::translate("CliRunner", "unexpected failure of an unknown kind")};
     }
 }
