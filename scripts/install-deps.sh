@@ -15,7 +15,7 @@ packages=(
   # tests and measurements
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-aiosmtpd python3-pyftpdlib python3-openssl openssl
-  xvfb xauth taskwarrior hyperfine valgrind
+  xvfb xauth xdotool taskwarrior hyperfine valgrind
 )
 
 missing=()

@@ -4,6 +4,9 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#ifdef TARVO_TEST_WIDGETS
+#include <QApplication>
+#endif
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -23,7 +26,12 @@ int main(int argc, char** argv)
     qputenv("TARVO_HOME", (base + QStringLiteral("/tarvo")).toLocal8Bit());
     qputenv("TZ", "UTC");
 
+#ifdef TARVO_TEST_WIDGETS
+    // Widget tests need the GUI application; ctest runs them on the offscreen platform.
+    QApplication app(argc, argv);
+#else
     QCoreApplication app(argc, argv);
+#endif
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     DateTexts::SetLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     Clock::Set(testing_support::DefaultNow());
