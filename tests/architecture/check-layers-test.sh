@@ -9,19 +9,23 @@ failures=0
 
 make_tree() {
   rm -rf "$work/src"
-  mkdir -p "$work/src/base" "$work/src/kernel" "$work/src/transfer/curl" "$work/src/app/cli"
+  mkdir -p "$work/src/base" "$work/src/kernel" "$work/src/transfer/curl" "$work/src/app/cli" "$work/src/views/grid"
   cat > "$work/src/layers.txt" <<'TABLE'
 # folder  may include
 base
 transfer  base
 kernel    base
-app       base kernel transfer
+views/grid  base
+views     base kernel
+app       base kernel transfer views
 TABLE
   printf '#pragma once\n' > "$work/src/base/Clock.h"
   printf '#include "base/Clock.h"\n#include <QString>\n' > "$work/src/kernel/Task.h"
   printf '#include "transfer/curl/Curl.h"\n#include <curl/curl.h>\n' > "$work/src/transfer/curl/Curl.cpp"
   printf '#pragma once\n' > "$work/src/transfer/curl/Curl.h"
   printf '#include "transfer/curl/Curl.h"\n' > "$work/src/transfer/Mail.cpp"
+  printf '#include "base/Clock.h"\n#include "views/grid/Grid.h"\n' > "$work/src/views/grid/Grid.cpp"
+  printf '#include "views/grid/Grid.h"\n#include "kernel/Task.h"\n' > "$work/src/views/TaskView.cpp"
   printf '#include "cli/Tool.h"\n#include "kernel/Task.h"\n#include "base/Clock.h"\n' > "$work/src/app/cli/main.cpp"
 }
 
@@ -65,5 +69,9 @@ expect "the private curl folder used outside transfer fails" 1 "private to trans
 make_tree
 printf '#include <curl/curl.h>\n' > "$work/src/transfer/Mail.h"
 expect "a libcurl header outside transfer/curl fails" 1 "only transfer/curl/ may"
+
+make_tree
+printf '#include "kernel/Task.h"\n' > "$work/src/views/grid/Bound.cpp"
+expect "a subfolder's own row is narrower than its parent's" 1 'views/grid/Bound.cpp includes "kernel/Task.h": views/grid may not use kernel'
 
 [ $failures -eq 0 ]
