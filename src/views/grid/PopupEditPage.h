@@ -13,11 +13,7 @@ public:
     // Fills the controls from the data; called each time the drop-down opens.
     virtual void loadControls() = 0;
     // Checks the controls before they are saved; on failure `message` tells the user why.
-    virtual bool validateInput(QString& message)
-    {
-        Q_UNUSED(message);
-        return true;
-    }
+    virtual bool validateInput(QString& message);
     // Writes the controls into the data; called once the input is valid.
     virtual void saveControls() = 0;
 
