@@ -40,6 +40,7 @@ PopupEditFrame::PopupEditFrame(PopupEditPage* page, QWidget* parent)
     connect(ok_, &QPushButton::clicked, this, &PopupEditFrame::confirm);
     connect(cancel_, &QPushButton::clicked, this, &PopupEditFrame::cancel);
     connect(page_, &PopupEditPage::edited, this, [this] { setEdited(true); });
+    setEdited(false);
 }
 
 void PopupEditFrame::popUp(const QRect& geometry)
