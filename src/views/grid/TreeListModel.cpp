@@ -410,9 +410,6 @@ QVariant TreeListModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
-        if (role == Qt::ToolTipRole && column != 0)
-            return {};
         return displayText_ ? displayText_(*n, column) : n->value(column);
     case Qt::DecorationRole:
         if (column == 0 && n->image >= 0 && n->image < images_.size())
@@ -493,8 +490,9 @@ QStringList TreeListModel::withoutMovedDescendants(const QStringList& ids) const
 QMimeData* TreeListModel::mimeData(const QModelIndexList& indexes) const
 {
     QStringList ids;
+    // A drag may start from any cell of a row; each node counts once.
     for (const QModelIndex& index : indexes)
-        if (const TreeNode* n = node(index); n && index.column() == 0)
+        if (const TreeNode* n = node(index); n && !ids.contains(n->id))
             ids.push_back(n->id);
     ids = withoutMovedDescendants(ids);
     if (ids.isEmpty())

@@ -1,8 +1,11 @@
 #include "views/grid/TreeListView.h"
 
+#include "views/grid/GridMime.h"
 #include "views/grid/TreeListModel.h"
 
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -16,6 +19,7 @@ TreeListView::TreeListView(QWidget* parent) : QTreeView(parent)
     setDropIndicatorShown(true);
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
     setAllColumnsShowFocus(true);
     connect(this, &QAbstractItemView::clicked, this,
             [this](const QModelIndex& index) { emit nodeClicked(idAt(index), clickModifiers_); });
@@ -84,4 +88,27 @@ void TreeListView::dragEnterEvent(QDragEnterEvent* event)
     // Keyboard focus follows the drag, so the node under it shows as the current one.
     setFocus(Qt::MouseFocusReason);
     QTreeView::dragEnterEvent(event);
+}
+
+void TreeListView::copyRecords(QDropEvent* event)
+{
+    // Records dropped here are only linked to a node: the source must not take a
+    // move as leave to delete its rows.
+    if (event->isAccepted() && event->mimeData()->hasFormat(GridMime::RecordIdsType) &&
+        event->possibleActions().testFlag(Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    }
+}
+
+void TreeListView::dragMoveEvent(QDragMoveEvent* event)
+{
+    QTreeView::dragMoveEvent(event);
+    copyRecords(event);
+}
+
+void TreeListView::dropEvent(QDropEvent* event)
+{
+    QTreeView::dropEvent(event);
+    copyRecords(event);
 }

@@ -33,10 +33,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QString idAt(const QModelIndex& index) const;
     bool onExpandButton(const QPoint& position, const QModelIndex& index) const;
+    static void copyRecords(QDropEvent* event);
 
     KeyHook keyHook_;
     Qt::KeyboardModifiers clickModifiers_;

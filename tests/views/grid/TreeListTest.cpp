@@ -1,13 +1,19 @@
 // The tree list widget offscreen: expansion kept per node across refills,
 // hidden columns, the key and click hooks, incremental search and the footer.
+#include "views/grid/GridMime.h"
 #include "views/grid/TreeList.h"
 #include "views/grid/TreeTestSupport.h"
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace tree_test;
 
@@ -199,4 +205,41 @@ TEST(TreeList, FooterShowsColumnSumsAndFollowsChanges)
     footer.clearSum(Open);
     footer.clearSum(Total);
     EXPECT_FALSE(footer.isVisible());
+}
+
+TEST(TreeList, TakesRecordsDroppedOnANodeAsACopySoTheSourceKeepsItsRows)
+{
+    ShownTree t;
+    QSignalSpy drops(t.tree.model(), &TreeListModel::recordsDropped);
+    QMimeData data;
+    data.setData(GridMime::RecordIdsType, GridMime::EncodeRecordIds({QStringLiteral("r1"), QStringLiteral("r2")}));
+    const QPoint work = t.view().visualRect(t.at(QStringLiteral("Work"))).center();
+    const Qt::DropActions offered = Qt::MoveAction | Qt::CopyAction;
+    const Qt::KeyboardModifiers asMove = Qt::ShiftModifier;  // the source proposes a move
+
+    QDragEnterEvent enter(work, offered, &data, Qt::LeftButton, asMove);
+    QApplication::sendEvent(t.view().viewport(), &enter);
+    QDragMoveEvent move(work, offered, &data, Qt::LeftButton, asMove);
+    QApplication::sendEvent(t.view().viewport(), &move);
+    EXPECT_TRUE(move.isAccepted());
+    EXPECT_EQ(move.dropAction(), Qt::CopyAction);
+    EXPECT_TRUE(t.view().hasFocus()) << "the tree takes the focus while a drag is over it";
+
+    QDropEvent drop(work, offered, &data, Qt::LeftButton, asMove);
+    ASSERT_EQ(drop.proposedAction(), Qt::MoveAction);
+    QApplication::sendEvent(t.view().viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+    ASSERT_EQ(drops.size(), 1);
+    EXPECT_EQ(drops[0][0].toStringList(), (QStringList{"r1", "r2"}));
+    EXPECT_EQ(drops[0][1].toString(), QStringLiteral("Work"));
+}
+
+TEST(TreeList, DragsTheWholeNodeFromAnyOfItsCells)
+{
+    ShownTree t;
+    std::unique_ptr<QMimeData> data(t.tree.model()->mimeData({t.at(QStringLiteral("Garden"), Total)}));
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(t.tree.model()->canDropMimeData(data.get(), Qt::MoveAction, -1, 0, t.at(QStringLiteral("Work"))));
+    EXPECT_FALSE(t.tree.model()->canDropMimeData(data.get(), Qt::MoveAction, -1, 0, t.at(QStringLiteral("Roses"))));
 }
