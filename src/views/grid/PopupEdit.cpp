@@ -28,7 +28,6 @@ PopupEdit::PopupEdit(PopupEditPage* page, QWidget* parent)
     layout->addWidget(box_, 1);
     layout->addWidget(button_);
     setFocusProxy(box_);
-    setFocusPolicy(Qt::StrongFocus);
 
     connect(button_, &QToolButton::clicked, this, &PopupEdit::showPopup);
     connect(frame_, &PopupEditFrame::finished, this, &PopupEdit::popupFinished);

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSizeGrip>
 #include <QVBoxLayout>
@@ -50,6 +51,7 @@ void PopupEditFrame::popUp(const QRect& geometry)
     message_->hide();
     message_->clear();
     finishing_ = false;
+    setAttribute(Qt::WA_NoMouseReplay, false);
     setGeometry(geometry);
     show();
     page_->setFocus(Qt::PopupFocusReason);
@@ -113,6 +115,19 @@ void PopupEditFrame::keyPressEvent(QKeyEvent* event)
     default:
         QFrame::keyPressEvent(event);
     }
+}
+
+void PopupEditFrame::mousePressEvent(QMouseEvent* event)
+{
+    if (!rect().contains(event->position().toPoint())) {
+        // A click on the edit that opened us only closes the drop-down: replayed, it would open it again.
+        const QWidget* owner = parentWidget();
+        if (owner && owner->rect().contains(owner->mapFromGlobal(event->globalPosition().toPoint())))
+            setAttribute(Qt::WA_NoMouseReplay);
+        cancel();
+        return;
+    }
+    QFrame::mousePressEvent(event);
 }
 
 void PopupEditFrame::hideEvent(QHideEvent* event)

@@ -13,6 +13,12 @@ TreeListFooter::TreeListFooter(QTreeView* view, TreeListModel* model, QWidget* p
     setAccessibleName(tr("Totals"));
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setVisible(false);
+    refresh_.setSingleShot(true);
+    refresh_.setInterval(0);
+    connect(&refresh_, &QTimer::timeout, this, [this] {
+        refreshAccessibleText();
+        update();
+    });
     connect(model, &QAbstractItemModel::modelReset, this, &TreeListFooter::invalidate);
     connect(model, &QAbstractItemModel::layoutChanged, this, &TreeListFooter::invalidate);
     connect(model, &QAbstractItemModel::dataChanged, this, &TreeListFooter::invalidate);
@@ -38,7 +44,8 @@ void TreeListFooter::clearSum(int column)
 {
     sums_.remove(column);
     setVisible(!sums_.isEmpty());
-    invalidate();
+    refreshAccessibleText();
+    update();
 }
 
 QString TreeListFooter::text(int column) const
@@ -51,11 +58,11 @@ QString TreeListFooter::text(int column) const
 
 void TreeListFooter::invalidate()
 {
-    refreshAccessibleText();
-    update();
+    if (!sums_.isEmpty())
+        refresh_.start();
 }
 
-void TreeListFooter::refreshAccessibleText() const
+void TreeListFooter::refreshAccessibleText()
 {
     // Screen readers get the sums as "Caption: value" pairs, the footer being drawn, not built of widgets.
     QStringList parts;
@@ -63,7 +70,7 @@ void TreeListFooter::refreshAccessibleText() const
         const QString caption = model_->headerData(it.key(), Qt::Horizontal).toString();
         parts.push_back(tr("%1: %2").arg(caption, text(it.key())));
     }
-    const_cast<TreeListFooter*>(this)->setAccessibleDescription(parts.join(QLatin1String(", ")));
+    setAccessibleDescription(parts.join(QLatin1String(", ")));
 }
 
 QSize TreeListFooter::sizeHint() const

@@ -5,6 +5,7 @@
 #include "views/grid/TreeListModel.h"
 
 #include <QMap>
+#include <QTimer>
 #include <QWidget>
 
 class QTreeView;
@@ -32,9 +33,11 @@ protected:
 
 private:
     void invalidate();
-    void refreshAccessibleText() const;
+    void refreshAccessibleText();
 
     QTreeView* view_;
     TreeListModel* model_;
     QMap<int, TreeListFooterSum> sums_;
+    // A refill or a pass over every node changes many values at once: the sums follow once, afterwards.
+    QTimer refresh_;
 };

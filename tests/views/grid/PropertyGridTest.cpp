@@ -122,7 +122,8 @@ TEST(PropertyGrid, ConfirmsOrCancelsTheDropDownPage)
         {"OK", "new", [](PopupEditFrame& f) { QTest::mouseClick(f.okButton(), Qt::LeftButton); }, true},
         {"Esc", "new", key(Qt::Key_Escape), false},
         {"Cancel", "new", [](PopupEditFrame& f) { f.cancel(); }, false},
-        {"a click elsewhere", "new", [](PopupEditFrame& f) { f.hide(); }, false},
+        {"a click elsewhere", "new", [](PopupEditFrame& f) { QTest::mousePress(&f, Qt::LeftButton, {}, QPoint(-20, -20)); }, false},
+        {"closed by the window system", "new", [](PopupEditFrame& f) { f.hide(); }, false},
         {"Enter without an edit", nullptr, key(Qt::Key_Return), false},
     };
     for (const Case& c : cases) {

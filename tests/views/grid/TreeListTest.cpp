@@ -199,8 +199,10 @@ TEST(TreeList, FooterShowsColumnSumsAndFollowsChanges)
 
     t.tree.model()->setValue(QStringLiteral("Hobby"), Open, 1234);
     EXPECT_EQ(footer.text(Open), QStringLiteral("1,240"));
+    QApplication::processEvents();  // screen readers hear the sums once a change is complete
     EXPECT_EQ(footer.accessibleDescription(), QStringLiteral("Open: 1,240, Total: 17.0"));
     t.tree.model()->removeNode(QStringLiteral("Home"));
+    QApplication::processEvents();
     EXPECT_EQ(footer.accessibleDescription(), QStringLiteral("Open: 1,236, Total: 5.0"));
     footer.clearSum(Open);
     footer.clearSum(Total);
