@@ -32,17 +32,17 @@ const PropertyGrid::Row* PropertyGrid::find(const QString& name) const
     return it == rows_.end() ? nullptr : &*it;
 }
 
-void PropertyGrid::addRow(const QString& name, const QString& captionText, RowKind kind, QWidget* editor)
+void PropertyGrid::addRow(Row row, const QString& captionText)
 {
-    auto* label = new PropertyCaption(captionText, this);
-    label->setBuddy(editor);
-    label->setAccessibleName(captionText);
-    editor->setAccessibleName(captionText);
+    row.caption = new PropertyCaption(captionText, this);
+    row.caption->setBuddy(row.editor);
+    row.caption->setAccessibleName(captionText);
+    row.editor->setAccessibleName(captionText);
     // Rows are appended below every row ever added: a removed row's grid line stays empty and takes no space.
-    grid_->addWidget(label, nextGridRow_, 0);
-    grid_->addWidget(editor, nextGridRow_, 1);
+    grid_->addWidget(row.caption, nextGridRow_, 0);
+    grid_->addWidget(row.editor, nextGridRow_, 1);
     ++nextGridRow_;
-    rows_.push_back({name, kind, label, editor});
+    rows_.push_back(std::move(row));
 }
 
 PopupEdit* PropertyGrid::addPopupRow(const QString& name, const QString& captionText, PopupEditPage* page,
@@ -56,7 +56,7 @@ PopupEdit* PropertyGrid::addPopupRow(const QString& name, const QString& caption
     edit->setCaption(captionText);
     edit->setSummaryHook(std::move(summary));
     connect(edit, &PopupEdit::applied, this, [this, name] { emit rowApplied(name); });
-    addRow(name, captionText, RowKind::Popup, edit);
+    addRow({.name = name, .editor = edit, .popup = edit}, captionText);
     return edit;
 }
 
@@ -70,7 +70,7 @@ QComboBox* PropertyGrid::addListRow(const QString& name, const QString& captionT
         combo->addItem(choice.text, choice.value);
     // Only the user's choice is reported; setValue() and refreshes stay quiet.
     connect(combo, &QComboBox::activated, this, [this, name] { emit rowApplied(name); });
-    addRow(name, captionText, RowKind::List, combo);
+    addRow({.name = name, .editor = combo, .list = combo}, captionText);
     return combo;
 }
 
@@ -80,7 +80,7 @@ PropertyTextBox* PropertyGrid::addTextRow(const QString& name, const QString& ca
         return nullptr;
     auto* box = new PropertyTextBox(this);
     connect(box, &PropertyTextBox::applied, this, [this, name] { emit rowApplied(name); });
-    addRow(name, captionText, RowKind::Text, box);
+    addRow({.name = name, .editor = box, .text = box}, captionText);
     return box;
 }
 
@@ -132,15 +132,9 @@ QVariant PropertyGrid::value(const QString& name) const
     const Row* row = find(name);
     if (!row)
         return {};
-    switch (row->kind) {
-    case RowKind::Popup:
-        return static_cast<PopupEdit*>(row->editor)->summary();
-    case RowKind::List:
-        return static_cast<QComboBox*>(row->editor)->currentData();
-    case RowKind::Text:
-        return static_cast<PropertyTextBox*>(row->editor)->appliedText();
-    }
-    return {};
+    if (row->popup)
+        return row->popup->summary();
+    return row->list ? row->list->currentData() : QVariant(row->text->appliedText());
 }
 
 bool PropertyGrid::setValue(const QString& name, const QVariant& value)
@@ -148,23 +142,17 @@ bool PropertyGrid::setValue(const QString& name, const QVariant& value)
     const Row* row = find(name);
     if (!row)
         return false;
-    switch (row->kind) {
-    case RowKind::Popup:
-        static_cast<PopupEdit*>(row->editor)->setSummary(value.toString());
-        return true;
-    case RowKind::List: {
-        auto* combo = static_cast<QComboBox*>(row->editor);
-        const int index = combo->findData(value);
+    if (row->popup) {
+        row->popup->setSummary(value.toString());
+    } else if (row->list) {
+        const int index = row->list->findData(value);
         if (index < 0)
             return false;  // not one of the row's choices: keep what is shown
-        combo->setCurrentIndex(index);
-        return true;
+        row->list->setCurrentIndex(index);
+    } else {
+        row->text->setAppliedText(value.toString());
     }
-    case RowKind::Text:
-        static_cast<PropertyTextBox*>(row->editor)->setAppliedText(value.toString());
-        return true;
-    }
-    return false;
+    return true;
 }
 
 QString PropertyGrid::displayText(const QString& name) const
@@ -172,13 +160,7 @@ QString PropertyGrid::displayText(const QString& name) const
     const Row* row = find(name);
     if (!row)
         return {};
-    switch (row->kind) {
-    case RowKind::Popup:
-        return static_cast<PopupEdit*>(row->editor)->summary();
-    case RowKind::List:
-        return static_cast<QComboBox*>(row->editor)->currentText();
-    case RowKind::Text:
-        return static_cast<PropertyTextBox*>(row->editor)->text();
-    }
-    return {};
+    if (row->popup)
+        return row->popup->summary();
+    return row->list ? row->list->currentText() : row->text->text();
 }

@@ -27,8 +27,6 @@ struct PropertyChoice {
 class PropertyGrid : public QWidget {
     Q_OBJECT
 public:
-    enum class RowKind { Popup, List, Text };
-
     explicit PropertyGrid(QWidget* parent = nullptr);
 
     // Each returns the row's editor, or null when the name is taken. `page` is owned by the row.
@@ -57,15 +55,18 @@ signals:
     void rowApplied(const QString& name);
 
 private:
+    // One editor pointer is set, the one of the row's kind.
     struct Row {
         QString name;
-        RowKind kind;
-        PropertyCaption* caption;
-        QWidget* editor;
+        PropertyCaption* caption = nullptr;
+        QWidget* editor = nullptr;
+        PopupEdit* popup = nullptr;
+        QComboBox* list = nullptr;
+        PropertyTextBox* text = nullptr;
     };
 
     const Row* find(const QString& name) const;
-    void addRow(const QString& name, const QString& caption, RowKind kind, QWidget* editor);
+    void addRow(Row row, const QString& caption);
 
     QGridLayout* grid_;
     std::vector<Row> rows_;

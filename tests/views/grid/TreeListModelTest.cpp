@@ -1,6 +1,7 @@
 // The tree list's model: its nodes kept by id and ordered by a hidden column,
 // images, styles and sums, and what it accepts from drags — all through the
 // model's own interface, with Qt's model tester watching every change.
+#include "support/ModelTesterComplaints.h"
 #include "views/grid/GridMime.h"
 #include "views/grid/TreeListModel.h"
 #include "views/grid/TreeNodeMime.h"

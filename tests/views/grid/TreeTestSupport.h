@@ -1,13 +1,9 @@
-// A small category-like tree for the tree list tests, and the model tester's
-// complaints collected instead of printed.
+// A small category-like tree for the tree list tests.
 #pragma once
 
 #include "views/grid/TreeListModel.h"
 
 #include <QStringList>
-#include <QtGlobal>
-
-#include <utility>
 
 namespace tree_test {
 
@@ -56,26 +52,5 @@ inline QString Outline(const TreeListModel& model, const QModelIndex& parent = {
     }
     return parts.join(QLatin1Char(','));
 }
-
-class TesterComplaints {
-public:
-    TesterComplaints() { s_previous = qInstallMessageHandler(&Collect); }
-    ~TesterComplaints() { qInstallMessageHandler(s_previous); }
-    TesterComplaints(const TesterComplaints&) = delete;
-    TesterComplaints& operator=(const TesterComplaints&) = delete;
-
-    static QStringList Take() { return std::exchange(s_messages, {}); }
-
-private:
-    static void Collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg && context.category && QByteArray(context.category) == "qt.modeltest")
-            s_messages.append(text);
-        else if (s_previous)
-            s_previous(type, context, text);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline QStringList s_messages;
-};
 
 }  // namespace tree_test
