@@ -7,6 +7,7 @@
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskListeners.h"
 #include "kernel/TTMTaskManager.h"
+#include "support/ModelTesterComplaints.h"
 #include "support/ScriptedPrompt.h"
 
 #include <QAbstractItemModelTester>
@@ -158,28 +159,6 @@ private:
     bool m_stale = false;
     TSubscription m_clientSubscription;
     TSubscription m_taskSubscription;
-};
-
-// What the model tester complains about, collected instead of printed.
-class TesterComplaints {
-public:
-    TesterComplaints() { s_previous = qInstallMessageHandler(&Collect); }
-    ~TesterComplaints() { qInstallMessageHandler(s_previous); }
-    TesterComplaints(const TesterComplaints&) = delete;
-    TesterComplaints& operator=(const TesterComplaints&) = delete;
-
-    static QStringList Take() { return std::exchange(s_messages, {}); }
-
-private:
-    static void Collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
-    {
-        if (type != QtDebugMsg && type != QtInfoMsg && context.category && QByteArray(context.category) == "qt.modeltest")
-            s_messages.append(text);
-        else if (s_previous)
-            s_previous(type, context, text);
-    }
-    static inline QtMessageHandler s_previous = nullptr;
-    static inline QStringList s_messages;
 };
 
 // A database with four tasks, A and B in "My Tasks", C and D in "Work".
