@@ -20,5 +20,5 @@ bool IsNumericType(int valueType)
 bool IsOrderedType(int valueType)
 {
     return IsNumericType(valueType) || valueType == QMetaType::QDateTime || valueType == QMetaType::QDate
-        || valueType == QMetaType::QTime;
+        || valueType == QMetaType::QTime || valueType == QMetaType::QString;
 }

@@ -45,5 +45,5 @@ struct GridSortEntry {
 
 // Whether sums and averages make sense for values of this type.
 bool IsNumericType(int valueType);
-// Whether minimum and maximum make sense (numbers and dates).
+// Whether minimum and maximum make sense (numbers, dates and texts).
 bool IsOrderedType(int valueType);

@@ -1,5 +1,6 @@
 #include "views/grid/GridHeader.h"
 
+#include <QMouseEvent>
 #include <QStyleOptionHeader>
 
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
@@ -26,4 +27,10 @@ void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logical
         return;
     // The style draws "up" for what Qt calls a descending indicator.
     option->sortIndicator = *it == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+}
+
+void GridHeader::mousePressEvent(QMouseEvent* event)
+{
+    m_pressModifiers = event->modifiers();
+    QHeaderView::mousePressEvent(event);
 }

@@ -14,9 +14,14 @@ public:
     void setSortIndicators(QHash<int, Qt::SortOrder> indicators);
     const QHash<int, Qt::SortOrder>& sortIndicators() const { return m_indicators; }
 
+    // The modifiers of the last press on a section (Ctrl/Shift add a sort column).
+    Qt::KeyboardModifiers pressModifiers() const { return m_pressModifiers; }
+
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
 
 private:
     QHash<int, Qt::SortOrder> m_indicators;
+    Qt::KeyboardModifiers m_pressModifiers;
 };

@@ -64,6 +64,9 @@ void GridModel::refresh()
 void GridModel::rebuild()
 {
     m_index.setSource(m_source);
+    m_index.setFilter(m_filter);
+    m_index.setSort(m_sort);
+    m_index.setGrouping(m_grouping);
     m_index.rebuild();
     clearCaches();
 }

@@ -40,11 +40,11 @@ public:
     int logicalOfName(const QString& name) const;
 
     // Filter, sort and grouping take effect at refresh().
-    void setRecordFilter(GridRowIndex::RecordFilter filter) { m_index.setFilter(std::move(filter)); }
-    void setSort(std::vector<GridSortEntry> sort) { m_index.setSort(std::move(sort)); }
-    void setGrouping(std::vector<GridSortEntry> grouping) { m_index.setGrouping(std::move(grouping)); }
-    const std::vector<GridSortEntry>& sort() const { return m_index.sort(); }
-    const std::vector<GridSortEntry>& grouping() const { return m_index.grouping(); }
+    void setRecordFilter(GridRowIndex::RecordFilter filter) { m_filter = std::move(filter); }
+    void setSort(std::vector<GridSortEntry> sort) { m_sort = std::move(sort); }
+    void setGrouping(std::vector<GridSortEntry> grouping) { m_grouping = std::move(grouping); }
+    const std::vector<GridSortEntry>& sort() const { return m_sort; }
+    const std::vector<GridSortEntry>& grouping() const { return m_grouping; }
     // Re-filters, re-sorts and re-groups (a model reset).
     void refresh();
     const GridRowIndex& rowIndex() const { return m_index; }
@@ -109,6 +109,10 @@ private:
 
     QPointer<GridDataSource> m_source;
     std::vector<GridColumn> m_columns;
+    // What the next rebuild applies; m_index holds what the rows show now.
+    GridRowIndex::RecordFilter m_filter;
+    std::vector<GridSortEntry> m_sort;
+    std::vector<GridSortEntry> m_grouping;
     GridRowIndex m_index;
     bool m_updating = false;
     GridDisplayTextHook m_displayText;

@@ -9,7 +9,6 @@
 #include "views/grid/GridModel.h"
 
 #include <QAction>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -22,6 +21,7 @@ TableGrid::TableGrid(QWidget* parent)
 {
     m_view->setHeader(m_header);
     m_view->setGridModel(m_model);
+    m_header->setSectionsClickable(true);  // the view's own sorting is off and would turn it off
     m_footer = new GridFooter(m_header, m_model, this);
 
     m_groupByBox->setAccessibleName(tr("Group by box"));
@@ -79,7 +79,13 @@ TableGrid::TableGrid(QWidget* parent)
     addAction(headerMenu);
 }
 
-TableGrid::~TableGrid() = default;
+TableGrid::~TableGrid()
+{
+    // The children outlive this part of the object: they must not call back.
+    for (QObject* child : {static_cast<QObject*>(m_view), static_cast<QObject*>(m_header), static_cast<QObject*>(m_model),
+             static_cast<QObject*>(m_footer), static_cast<QObject*>(m_view->horizontalScrollBar())})
+        disconnect(child, nullptr, this, nullptr);
+}
 
 void TableGrid::updateFooterGeometry()
 {
@@ -349,7 +355,7 @@ void TableGrid::onSectionClicked(int logical)
 {
     const GridColumn& c = m_model->column(logical);
     emit headerClicked(c.id);
-    const bool add = QGuiApplication::keyboardModifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
+    const bool add = m_header->pressModifiers() & (Qt::ControlModifier | Qt::ShiftModifier);
     const std::optional<Qt::SortOrder> current = sortOrderOf(c.id);
     // A click on the only sorted column turns it round; elsewhere it sorts up.
     const bool alone = m_sort.size() == 1 && m_sort.front().columnId == c.id;
