@@ -27,11 +27,12 @@ QAction* FindAction(const QMenu& menu, const QString& caption)
 
 }  // namespace
 
-QAction* GridHeaderMenu::addItem(QMenu* menu, const QString& caption, bool enabled, bool checked, std::function<void()> run)
+QAction* GridHeaderMenu::addItem(
+    QMenu* menu, const QString& caption, bool enabled, bool checkable, bool checked, std::function<void()> run)
 {
     QAction* action = menu->addAction(caption);
-    action->setCheckable(true);
-    action->setChecked(checked);
+    action->setCheckable(checkable);
+    action->setChecked(checkable && checked);
     action->setEnabled(enabled);
     connect(action, &QAction::triggered, this, std::move(run));
     return action;
@@ -47,15 +48,15 @@ GridHeaderMenu::GridHeaderMenu(TableGrid* grid, int columnId, QWidget* parent) :
     const bool grouped = grid->groupIndexOf(columnId) >= 0;
     const bool anySorted = !grid->sort().empty();
 
-    addItem(this, tr("Sort Ascending"), column->sortable, order == Qt::AscendingOrder,
+    addItem(this, tr("Sort Ascending"), column->sortable, true, order == Qt::AscendingOrder,
         [grid, columnId] { grid->sortBy(columnId, Qt::AscendingOrder); });
-    addItem(this, tr("Sort Descending"), column->sortable, order == Qt::DescendingOrder,
+    addItem(this, tr("Sort Descending"), column->sortable, true, order == Qt::DescendingOrder,
         [grid, columnId] { grid->sortBy(columnId, Qt::DescendingOrder); });
-    addItem(this, tr("Clear Sorting"), anySorted, false, [grid] { grid->clearSorting(); });
+    addItem(this, tr("Clear Sorting"), anySorted, false, false, [grid] { grid->clearSorting(); });
     addSeparator();
-    addItem(this, tr("Group By This Field"), column->groupable && !grouped, false, [grid, columnId] { grid->groupBy(columnId); });
-    addItem(this, tr("Remove from grouping"), grouped, false, [grid, columnId] { grid->ungroup(columnId); });
-    addItem(this, tr("Group By Box"), true, grid->isGroupByBoxVisible(),
+    addItem(this, tr("Group By This Field"), column->groupable && !grouped, false, false, [grid, columnId] { grid->groupBy(columnId); });
+    addItem(this, tr("Remove from grouping"), grouped, false, false, [grid, columnId] { grid->ungroup(columnId); });
+    addItem(this, tr("Group By Box"), true, true, grid->isGroupByBoxVisible(),
         [grid] { grid->setGroupByBoxVisible(!grid->isGroupByBoxVisible()); });
     addSeparator();
     QMenu* alignment = addMenu(tr("Alignment"));
@@ -63,20 +64,20 @@ GridHeaderMenu::GridHeaderMenu(TableGrid* grid, int columnId, QWidget* parent) :
     const std::pair<QString, Qt::Alignment> alignments[] = {
         {tr("Align Left"), Qt::AlignLeft}, {tr("Align Right"), Qt::AlignRight}, {tr("Align Center"), Qt::AlignHCenter}};
     for (const auto& [caption, align] : alignments) {
-        addItem(alignment, caption, true, horizontal == align,
+        addItem(alignment, caption, true, true, horizontal == align,
             [grid, columnId, align] { grid->setColumnAlignment(columnId, align); });
     }
     addSeparator();
     // The last visible column stays: a grid without columns shows nothing to click.
-    addItem(this, tr("Remove This Column"), grid->isColumnVisible(columnId) && VisibleColumnCount(*grid) > 1, false,
+    addItem(this, tr("Remove This Column"), grid->isColumnVisible(columnId) && VisibleColumnCount(*grid) > 1, false, false,
         [grid, columnId] { grid->setColumnVisible(columnId, false); });
-    addItem(this, tr("Field Chooser"), true, grid->isFieldChooserVisible(), [grid] { grid->showFieldChooser(); });
+    addItem(this, tr("Field Chooser"), true, true, grid->isFieldChooserVisible(), [grid] { grid->showFieldChooser(); });
     addSeparator();
-    addItem(this, tr("Best Fit"), grid->isColumnVisible(columnId), false, [grid, columnId] { grid->bestFit(columnId); });
-    addItem(this, tr("Best Fit (all columns)"), true, false, [grid] { grid->bestFitAll(); });
+    addItem(this, tr("Best Fit"), grid->isColumnVisible(columnId), false, false, [grid, columnId] { grid->bestFit(columnId); });
+    addItem(this, tr("Best Fit (all columns)"), true, false, false, [grid] { grid->bestFitAll(); });
     addSeparator();
-    addItem(this, tr("Footer"), true, grid->isFooterVisible(), [grid] { grid->setFooterVisible(!grid->isFooterVisible()); });
-    addItem(this, tr("Group Footers"), true, grid->groupSummariesVisible(),
+    addItem(this, tr("Footer"), true, true, grid->isFooterVisible(), [grid] { grid->setFooterVisible(!grid->isFooterVisible()); });
+    addItem(this, tr("Group Footers"), true, true, grid->groupSummariesVisible(),
         [grid] { grid->setGroupSummariesVisible(!grid->groupSummariesVisible()); });
 }
 

@@ -18,5 +18,7 @@ public:
     QAction* action(const QString& caption) const;
 
 private:
-    QAction* addItem(QMenu* menu, const QString& caption, bool enabled, bool checked, std::function<void()> run);
+    // Toggles show their state as a check; commands are plain items.
+    QAction* addItem(
+        QMenu* menu, const QString& caption, bool enabled, bool checkable, bool checked, std::function<void()> run);
 };

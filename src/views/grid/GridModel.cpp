@@ -411,7 +411,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return {};
         return m_source->icon(record, c.id);
     case Qt::TextAlignmentRole:
-        return static_cast<int>(c.alignment);
+        return static_cast<int>((c.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
     case Qt::FontRole:

@@ -4,7 +4,11 @@
 #include <QDateTime>
 #include <QTextDocumentFragment>
 
+#include <cmath>
+
 namespace {
+
+constexpr double AverageScale = 100;  // averages to two decimals
 
 QString FirstLine(const QString& text)
 {
@@ -63,9 +67,12 @@ QString GridSummaryText(const GridColumn& column, GridSummaryKind kind, const QV
         return {};
     // Sums and averages are numbers even over a column shown otherwise.
     GridColumn shown = column;
+    QVariant showing = value;
     if (kind != GridSummaryKind::Min && kind != GridSummaryKind::Max)
         shown.kind = GridDisplayKind::Number;
-    const QString text = value.isNull() ? QString() : GridValueText(shown, value, locale);
+    if (kind == GridSummaryKind::Average && !value.isNull())
+        showing = std::round(value.toDouble() * AverageScale) / AverageScale;
+    const QString text = showing.isNull() ? QString() : GridValueText(shown, showing, locale);
     switch (kind) {
     case GridSummaryKind::Sum:
         return QCoreApplication::translate("TableGrid", "Sum: %1").arg(text);

@@ -125,7 +125,7 @@ TEST_F(GridModelTest, FooterSummariesOverTheRecordsThatPassTheFilter)
 {
     const FooterCase all[] = {
         {Estimate, GridSummaryKind::Sum, "Sum: 14.5"},
-        {Estimate, GridSummaryKind::Average, "Avg: 1.8125"},
+        {Estimate, GridSummaryKind::Average, "Avg: 1.81"},
         {Estimate, GridSummaryKind::Min, "Min: 0"},
         {Estimate, GridSummaryKind::Max, "Max: 4"},
         {Name, GridSummaryKind::Count, "Count: 8"},

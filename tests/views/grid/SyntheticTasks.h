@@ -117,13 +117,13 @@ inline std::vector<GridColumn> TaskColumns()
         return c;
     };
     std::vector<GridColumn> columns{
-        column(Id, QMetaType::QString, "ID", "colId", 70, GridDisplayKind::Text, Qt::AlignCenter),
+        column(Id, QMetaType::QString, "ID", "colId", 90, GridDisplayKind::Text, Qt::AlignCenter),
         column(Done, QMetaType::Bool, "Done", "colDone", 50, GridDisplayKind::CheckBox, Qt::AlignCenter),
         column(Name, QMetaType::QString, "Name", "colName", 220, GridDisplayKind::Text),
         column(Priority, QMetaType::Int, "Priority", "colPriority", 70, GridDisplayKind::Number, Qt::AlignCenter),
         column(Status, QMetaType::QString, "Status", "colStatus", 110, GridDisplayKind::ImageText),
-        column(Due, QMetaType::QDateTime, "Due Date&Time", "colDue", 140, GridDisplayKind::DateTime, Qt::AlignCenter),
-        column(Estimate, QMetaType::Double, "Estimated Time", "colEstimate", 110, GridDisplayKind::Number, Qt::AlignRight),
+        column(Due, QMetaType::QDateTime, "Due Date&Time", "colDue", 160, GridDisplayKind::DateTime, Qt::AlignCenter),
+        column(Estimate, QMetaType::Double, "Estimated Time", "colEstimate", 120, GridDisplayKind::Number, Qt::AlignRight),
         column(Complete, QMetaType::Int, "Complete", "colComplete", 100, GridDisplayKind::ProgressBar),
         column(Category, QMetaType::QString, "Category", "colCategory", 110, GridDisplayKind::Text),
         column(Link, QMetaType::QString, "Hyperlink", "colLink", 150, GridDisplayKind::Hyperlink),

@@ -201,7 +201,7 @@ TEST_F(TableGridTest, HeaderMenuItemsShowTheColumnsStateAndDoWhatTheySay)
         {"Remove from grouping", Category, [&] { return grid.grouping().empty() && grid.model()->rowCount() == 40; }},
         {"Align Right", Name, [&] { return (grid.column(Name)->alignment & Qt::AlignHorizontal_Mask) == Qt::AlignRight; }},
         {"Remove This Column", Status, [&] { return !grid.isColumnVisible(Status); }},
-        {"Best Fit", Id, [&] { return grid.columnWidth(Id) < 70 && grid.columnWidth(Id) > 20; }},
+        {"Best Fit", Id, [&] { return grid.columnWidth(Id) < 90 && grid.columnWidth(Id) > 20; }},
         {"Group By Box", Id, [&] { return grid.isGroupByBoxVisible(); }},
         {"Footer", Id, [&] { return !grid.isFooterVisible(); }},
         {"Group Footers", Id, [&] { return !grid.groupSummariesVisible(); }},
