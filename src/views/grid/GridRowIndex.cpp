@@ -2,17 +2,101 @@
 
 #include "views/grid/GridDataSource.h"
 
+#include <QDateTime>
 #include <QVariant>
 
 #include <algorithm>
+#include <type_traits>
 
+// The values of a key column read once, by record, in the cheapest form that
+// orders them as GridDataSource::compareValues does: numbers (dates and
+// flags too) as doubles, texts case-folded, anything else as variants.
 struct GridRowIndex::Key {
+    enum class Form { Live, Numbers, Texts, Variants };
+
     int columnId = 0;
     int sign = 1;  // -1 for descending
     bool grouping = false;
     bool custom = false;
-    std::vector<QVariant> values;  // by record, when not compared by the source
+    Form form = Form::Live;
+    std::vector<char> nulls;
+    std::vector<double> numbers;
+    std::vector<QString> texts;
+    std::vector<QVariant> values;
 };
+
+namespace {
+
+enum class ValueForm { Null, Number, Text, Other };
+
+ValueForm FormOf(const QVariant& value)
+{
+    if (value.isNull())
+        return ValueForm::Null;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return ValueForm::Text;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::Bool:
+        return ValueForm::Number;
+    default:
+        return IsNumericType(value.metaType().id()) ? ValueForm::Number : ValueForm::Other;
+    }
+}
+
+double NumberOf(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime:
+        return static_cast<double>(value.toDateTime().toMSecsSinceEpoch());
+    case QMetaType::QDate:
+        return static_cast<double>(value.toDate().toJulianDay());
+    default:
+        return value.toDouble();
+    }
+}
+
+}  // namespace
+
+void GridRowIndex::readKeyValues(Key& key) const
+{
+    const size_t count = static_cast<size_t>(m_source->recordCount());
+    std::vector<QVariant> values(count);
+    ValueForm form = ValueForm::Null;
+    bool mixed = false;
+    for (int record : m_records) {
+        QVariant& value = values[static_cast<size_t>(record)];
+        value = m_source->value(record, key.columnId);
+        const ValueForm next = FormOf(value);
+        if (next == ValueForm::Null)
+            continue;
+        mixed = mixed || (form != ValueForm::Null && next != form) || next == ValueForm::Other;
+        form = next;
+    }
+    if (mixed || form == ValueForm::Null) {
+        key.form = Key::Form::Variants;
+        key.values = std::move(values);
+        return;
+    }
+    key.nulls.assign(count, 0);
+    if (form == ValueForm::Number) {
+        key.form = Key::Form::Numbers;
+        key.numbers.assign(count, 0);
+    } else {
+        key.form = Key::Form::Texts;
+        key.texts.resize(count);
+    }
+    for (int record : m_records) {
+        const size_t at = static_cast<size_t>(record);
+        if (values[at].isNull())
+            key.nulls[at] = 1;
+        else if (form == ValueForm::Number)
+            key.numbers[at] = NumberOf(values[at]);
+        else
+            key.texts[at] = values[at].toString().toCaseFolded();
+    }
+}
 
 std::vector<GridRowIndex::Key> GridRowIndex::keys(bool readValues) const
 {
@@ -23,12 +107,8 @@ std::vector<GridRowIndex::Key> GridRowIndex::keys(bool readValues) const
         key.sign = entry.order == Qt::DescendingOrder ? -1 : 1;
         key.grouping = grouping;
         key.custom = m_source->hasCustomCompare(entry.columnId, grouping);
-        if (readValues && !key.custom) {
-            const int count = m_source->recordCount();
-            key.values.resize(static_cast<size_t>(count));
-            for (int record : m_records)
-                key.values[static_cast<size_t>(record)] = m_source->value(record, entry.columnId);
-        }
+        if (readValues && !key.custom)
+            readKeyValues(key);
         result.push_back(std::move(key));
     };
     for (const GridSortEntry& entry : m_grouping)
@@ -44,12 +124,30 @@ std::vector<GridRowIndex::Key> GridRowIndex::keys(bool readValues) const
 
 namespace {
 
+template <typename T>
+int Order(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
 int CompareByKey(const GridDataSource& source, const auto& key, int a, int b)
 {
+    using Form = std::remove_cvref_t<decltype(key)>::Form;
     if (key.custom)
         return source.compare(a, b, key.columnId, key.grouping);
-    if (!key.values.empty())
-        return GridDataSource::compareValues(key.values[static_cast<size_t>(a)], key.values[static_cast<size_t>(b)]);
+    const size_t x = static_cast<size_t>(a);
+    const size_t y = static_cast<size_t>(b);
+    switch (key.form) {
+    case Form::Numbers:
+    case Form::Texts:
+        if (key.nulls[x] || key.nulls[y])
+            return Order(key.nulls[y], key.nulls[x]);  // Null first
+        return key.form == Form::Numbers ? Order(key.numbers[x], key.numbers[y]) : key.texts[x].compare(key.texts[y]);
+    case Form::Variants:
+        return GridDataSource::compareValues(key.values[x], key.values[y]);
+    case Form::Live:
+        break;
+    }
     return GridDataSource::compareValues(source.value(a, key.columnId), source.value(b, key.columnId));
 }
 

@@ -56,6 +56,7 @@ public:
 private:
     struct Key;
     std::vector<Key> keys(bool readValues) const;
+    void readKeyValues(Key& key) const;
     int compareLive(int recordA, int recordB, size_t keyCount) const;
     void buildGroups(const std::vector<Key>& keys);
 

@@ -51,9 +51,10 @@ void GridView::setPreviewMode(GridPreviewMode mode, int lines)
 
 void GridView::updateUniformHeights()
 {
-    // Uniform heights let the view skip asking each row; only a fixed height
-    // without preview rows is truly uniform (group rows have no preview).
-    setUniformRowHeights(m_rowHeight > 0 && m_previewMode == GridPreviewMode::Off);
+    // Without preview rows every row is one line high, and uniform heights
+    // spare the view from measuring every row above the one it looks for
+    // (which makes selecting far down a long list slow).
+    setUniformRowHeights(m_previewMode == GridPreviewMode::Off);
 }
 
 int GridView::previewHeight(const QModelIndex& index) const

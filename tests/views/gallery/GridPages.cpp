@@ -65,6 +65,7 @@ TableGrid* GroupedGrid()
     const QModelIndex first = grid->model()->index(0, 0);
     grid->view()->expand(first);
     grid->view()->setCurrentIndex(grid->model()->index(1, 0, first));
+    grid->bestFit(Id);  // the group indentation takes room from the first column
     return grid;
 }
 
@@ -123,6 +124,7 @@ QWidget* LevelsPage()
     TableGrid* second = TaskGrid(40);
     second->groupBy(Status);
     second->expandAll();
+    second->bestFit(Id);
     levels->addLevel(QObject::tr("Resources"), second);
     levels->setActiveLevel(1);
     return levels;
