@@ -27,7 +27,10 @@ int main(int argc, char** argv)
     qputenv("TZ", "UTC");
 
 #ifdef TARVO_TEST_WIDGETS
-    // Widget tests need the GUI application; ctest runs them on the offscreen platform.
+    // Widget tests need the GUI application, on the offscreen platform unless told
+    // otherwise: ctest lists the tests before its environment applies.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);
