@@ -1,0 +1,300 @@
+#include "views/grid/GridRowIndex.h"
+
+#include "views/grid/GridDataSource.h"
+
+#include <QDateTime>
+#include <QVariant>
+
+#include <algorithm>
+#include <type_traits>
+
+// The values of a key column read once, by record, in the cheapest form that
+// orders them as GridDataSource::compareValues does: numbers (dates and
+// flags too) as doubles, texts case-folded, anything else as variants.
+struct GridRowIndex::Key {
+    enum class Form { Live, Numbers, Texts, Variants };
+
+    int columnId = 0;
+    int sign = 1;  // -1 for descending
+    bool grouping = false;
+    bool custom = false;
+    Form form = Form::Live;
+    std::vector<char> nulls;
+    std::vector<double> numbers;
+    std::vector<QString> texts;
+    std::vector<QVariant> values;
+};
+
+namespace {
+
+enum class ValueForm { Null, Number, Text, Other };
+
+ValueForm FormOf(const QVariant& value)
+{
+    if (value.isNull())
+        return ValueForm::Null;
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return ValueForm::Text;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+    case QMetaType::Bool:
+        return ValueForm::Number;
+    default:
+        return IsNumericType(value.metaType().id()) ? ValueForm::Number : ValueForm::Other;
+    }
+}
+
+double NumberOf(const QVariant& value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime:
+        return static_cast<double>(value.toDateTime().toMSecsSinceEpoch());
+    case QMetaType::QDate:
+        return static_cast<double>(value.toDate().toJulianDay());
+    default:
+        return value.toDouble();
+    }
+}
+
+}  // namespace
+
+void GridRowIndex::readKeyValues(Key& key) const
+{
+    const size_t count = static_cast<size_t>(m_source->recordCount());
+    std::vector<QVariant> values(count);
+    ValueForm form = ValueForm::Null;
+    bool mixed = false;
+    for (int record : m_records) {
+        QVariant& value = values[static_cast<size_t>(record)];
+        value = m_source->value(record, key.columnId);
+        const ValueForm next = FormOf(value);
+        if (next == ValueForm::Null)
+            continue;
+        mixed = mixed || (form != ValueForm::Null && next != form) || next == ValueForm::Other;
+        form = next;
+    }
+    if (mixed || form == ValueForm::Null) {
+        key.form = Key::Form::Variants;
+        key.values = std::move(values);
+        return;
+    }
+    key.nulls.assign(count, 0);
+    if (form == ValueForm::Number) {
+        key.form = Key::Form::Numbers;
+        key.numbers.assign(count, 0);
+    } else {
+        key.form = Key::Form::Texts;
+        key.texts.resize(count);
+    }
+    for (int record : m_records) {
+        const size_t at = static_cast<size_t>(record);
+        if (values[at].isNull())
+            key.nulls[at] = 1;
+        else if (form == ValueForm::Number)
+            key.numbers[at] = NumberOf(values[at]);
+        else
+            key.texts[at] = values[at].toString().toCaseFolded();
+    }
+}
+
+std::vector<GridRowIndex::Key> GridRowIndex::keys(bool readValues) const
+{
+    std::vector<Key> result;
+    auto add = [&](const GridSortEntry& entry, bool grouping) {
+        Key key;
+        key.columnId = entry.columnId;
+        key.sign = entry.order == Qt::DescendingOrder ? -1 : 1;
+        key.grouping = grouping;
+        key.custom = m_source->hasCustomCompare(entry.columnId, grouping);
+        if (readValues && !key.custom)
+            readKeyValues(key);
+        result.push_back(std::move(key));
+    };
+    for (const GridSortEntry& entry : m_grouping)
+        add(entry, true);
+    for (const GridSortEntry& entry : m_sort) {
+        const bool grouped = std::any_of(m_grouping.begin(), m_grouping.end(),
+            [&](const GridSortEntry& g) { return g.columnId == entry.columnId; });
+        if (!grouped)
+            add(entry, false);
+    }
+    return result;
+}
+
+namespace {
+
+template <typename T>
+int Order(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int CompareByKey(const GridDataSource& source, const auto& key, int a, int b)
+{
+    using Form = std::remove_cvref_t<decltype(key)>::Form;
+    if (key.custom)
+        return source.compare(a, b, key.columnId, key.grouping);
+    const size_t x = static_cast<size_t>(a);
+    const size_t y = static_cast<size_t>(b);
+    switch (key.form) {
+    case Form::Numbers:
+    case Form::Texts:
+        if (key.nulls[x] || key.nulls[y])
+            return Order(key.nulls[y], key.nulls[x]);  // Null first
+        return key.form == Form::Numbers ? Order(key.numbers[x], key.numbers[y]) : key.texts[x].compare(key.texts[y]);
+    case Form::Variants:
+        return GridDataSource::compareValues(key.values[x], key.values[y]);
+    case Form::Live:
+        break;
+    }
+    return GridDataSource::compareValues(source.value(a, key.columnId), source.value(b, key.columnId));
+}
+
+}  // namespace
+
+void GridRowIndex::rebuild()
+{
+    m_records.clear();
+    m_groups.clear();
+    m_topGroupCount = 0;
+    m_leafStart = 0;
+    const int count = m_source ? m_source->recordCount() : 0;
+    m_positions.assign(static_cast<size_t>(count), -1);
+    if (count == 0)
+        return;
+    m_records.reserve(static_cast<size_t>(count));
+    for (int record = 0; record < count; ++record) {
+        if (!m_filter || m_filter(record))
+            m_records.push_back(record);
+    }
+    const std::vector<Key> sortKeys = keys(true);
+    if (!sortKeys.empty()) {
+        // The record index breaks ties, which keeps equal records in source order.
+        std::sort(m_records.begin(), m_records.end(), [&](int a, int b) {
+            for (const Key& key : sortKeys) {
+                const int result = CompareByKey(*m_source, key, a, b) * key.sign;
+                if (result != 0)
+                    return result < 0;
+            }
+            return a < b;
+        });
+    }
+    for (size_t position = 0; position < m_records.size(); ++position)
+        m_positions[static_cast<size_t>(m_records[position])] = static_cast<int>(position);
+    buildGroups(sortKeys);
+}
+
+void GridRowIndex::buildGroups(const std::vector<Key>& sortKeys)
+{
+    if (m_grouping.empty() || m_records.empty())
+        return;
+    // Splits [first, first + count) where the group key of a level changes.
+    auto split = [&](int parent, int level, int first, int count) {
+        const Key& key = sortKeys[static_cast<size_t>(level)];
+        int row = 0;
+        int start = first;
+        for (int position = first + 1; position <= first + count; ++position) {
+            const bool boundary = position == first + count
+                || CompareByKey(*m_source, key, m_records[static_cast<size_t>(position - 1)],
+                       m_records[static_cast<size_t>(position)]) != 0;
+            if (!boundary)
+                continue;
+            Group group;
+            group.parent = parent;
+            group.level = level;
+            group.rowInParent = row++;
+            group.first = start;
+            group.count = position - start;
+            m_groups.push_back(group);
+            start = position;
+        }
+        return row;
+    };
+    m_topGroupCount = split(-1, 0, 0, static_cast<int>(m_records.size()));
+    int levelStart = 0;
+    for (int level = 1; level < depth(); ++level) {
+        const int levelEnd = static_cast<int>(m_groups.size());
+        for (int parent = levelStart; parent < levelEnd; ++parent) {
+            const int firstChild = static_cast<int>(m_groups.size());
+            const Group outer = m_groups[static_cast<size_t>(parent)];
+            const int children = split(parent, level, outer.first, outer.count);
+            m_groups[static_cast<size_t>(parent)].firstChild = firstChild;
+            m_groups[static_cast<size_t>(parent)].childCount = children;
+        }
+        levelStart = levelEnd;
+    }
+    m_leafStart = levelStart;
+}
+
+int GridRowIndex::positionOf(int record) const
+{
+    if (record < 0 || record >= static_cast<int>(m_positions.size()))
+        return -1;
+    return m_positions[static_cast<size_t>(record)];
+}
+
+int GridRowIndex::leafGroupAt(int position) const
+{
+    if (m_groups.empty() || position < 0)
+        return -1;
+    const auto begin = m_groups.begin() + m_leafStart;
+    const auto it = std::upper_bound(begin, m_groups.end(), position,
+        [](int value, const Group& group) { return value < group.first; });
+    if (it == begin)
+        return -1;
+    const int index = static_cast<int>(it - m_groups.begin()) - 1;
+    const Group& group = m_groups[static_cast<size_t>(index)];
+    return position < group.first + group.count ? index : -1;
+}
+
+int GridRowIndex::compareLive(int recordA, int recordB, size_t keyCount) const
+{
+    const std::vector<Key> live = keys(false);
+    for (size_t i = 0; i < std::min(keyCount, live.size()); ++i) {
+        const int result = CompareByKey(*m_source, live[i], recordA, recordB) * live[i].sign;
+        if (result != 0)
+            return result;
+    }
+    return 0;
+}
+
+bool GridRowIndex::keepsPlace(int record) const
+{
+    if (!m_source || record < 0 || record >= m_source->recordCount()
+        || record >= static_cast<int>(m_positions.size()))
+        return false;
+    const int position = positionOf(record);
+    const bool passes = !m_filter || m_filter(record);
+    if ((position >= 0) != passes)
+        return false;
+    if (position < 0)
+        return true;
+    const size_t allKeys = keys(false).size();
+    const size_t groupKeys = m_grouping.size();
+    auto inOrder = [&](int earlier, int later) {
+        const int a = m_records[static_cast<size_t>(earlier)];
+        const int b = m_records[static_cast<size_t>(later)];
+        const int result = compareLive(a, b, allKeys);
+        if (result > 0 || (result == 0 && a > b))
+            return false;
+        const bool sameGroupBefore = leafGroupAt(earlier) == leafGroupAt(later);
+        return groupKeys == 0 || sameGroupBefore == (compareLive(a, b, groupKeys) == 0);
+    };
+    if (position > 0 && !inOrder(position - 1, position))
+        return false;
+    if (position + 1 < static_cast<int>(m_records.size()) && !inOrder(position, position + 1))
+        return false;
+    return true;
+}
+
+void GridRowIndex::shiftRecords(int first, int delta)
+{
+    for (int& record : m_records) {
+        if (delta < 0 && record >= first && record < first - delta)
+            record = -1;
+        else if (record >= first)
+            record += delta;
+    }
+    m_positions.clear();  // stale until the next rebuild
+}

@@ -1,0 +1,74 @@
+// The tree view under the table grid: draws group rows across the whole width
+// and preview rows under data rows, searches as the user types, shows cell
+// hints and gives keys to the owner's hook first.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTreeView>
+
+#include <functional>
+
+class GridModel;
+class GridCellDelegate;
+class GridPreviewDelegate;
+
+enum class GridPreviewMode { Off, Automatic, FixedLines };
+
+class GridView : public QTreeView {
+    Q_OBJECT
+public:
+    using KeyHook = std::function<bool(QKeyEvent*)>;
+    // A hint for a data cell; an empty text falls back to the clipped text.
+    using HintHook = std::function<QString(int record, int columnId)>;
+
+    explicit GridView(QWidget* parent = nullptr);
+
+    void setGridModel(GridModel* model);
+    GridModel* gridModel() const { return m_model; }
+
+    // 0: each row as high as its content.
+    void setFixedRowHeight(int height);
+    int fixedRowHeight() const { return m_rowHeight; }
+    void setPreviewMode(GridPreviewMode mode, int lines = 0);
+    GridPreviewMode previewMode() const { return m_previewMode; }
+    int previewHeight(const QModelIndex& index) const;
+    // Row heights depend on the preview: asks them again.
+    void relayoutRows() { scheduleDelayedItemsLayout(); }
+
+    void setKeyHook(KeyHook hook) { m_keyHook = std::move(hook); }
+    void setHintHook(HintHook hook) { m_hintHook = std::move(hook); }
+
+    void keyboardSearch(const QString& search) override;
+    // Makes a record's row visible, current and (optionally) the only selection.
+    void focusRecord(int record, bool select);
+
+signals:
+    void emptySpaceDoubleClicked();
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void drawGroupRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    int rowLeft() const;
+    int rowWidth() const;
+    int depthOf(const QModelIndex& index) const;
+    bool toggleCheck(const QModelIndex& index);
+    QString hintFor(const QModelIndex& index) const;
+    void updateUniformHeights();
+
+    GridModel* m_model = nullptr;
+    GridCellDelegate* m_cellDelegate;
+    GridPreviewDelegate* m_previewDelegate;
+    int m_rowHeight = 0;
+    GridPreviewMode m_previewMode = GridPreviewMode::Off;
+    int m_previewLines = 0;
+    KeyHook m_keyHook;
+    HintHook m_hintHook;
+    QString m_search;
+    QElapsedTimer m_searchTimer;
+};

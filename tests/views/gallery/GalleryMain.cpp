@@ -1,0 +1,94 @@
+// The widget gallery: renders every registered page in a light and a dark
+// palette to <outdir>/<name>-<light|dark>.png, for people to look at.
+#include "views/gallery/GalleryPages.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QElapsedTimer>
+
+#include <cstdio>
+#include <memory>
+
+std::vector<GalleryPage>& GalleryPages()
+{
+    static std::vector<GalleryPage> pages;
+    return pages;
+}
+
+namespace {
+
+constexpr QSize PageSize(1000, 620);
+constexpr int SettleMs = 200;
+
+QPalette DarkPalette()
+{
+    QPalette p;
+    const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230), disabled(128, 128, 128);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, QColor(40, 40, 43));
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, text);
+    p.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
+    p.setColor(QPalette::Text, text);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, text);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(100, 170, 255));
+    p.setColor(QPalette::Highlight, QColor(42, 110, 200));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, QColor(70, 70, 74));
+    p.setColor(QPalette::Midlight, QColor(60, 60, 64));
+    p.setColor(QPalette::Mid, QColor(80, 80, 84));
+    p.setColor(QPalette::Dark, QColor(20, 20, 22));
+    p.setColor(QPalette::Shadow, Qt::black);
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, disabled);
+    return p;
+}
+
+// Runs the event loop for a while: layouts, delayed item layouts and repaints.
+void Settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < SettleMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, SettleMs);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString outdir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
+    if (!QDir().mkpath(outdir)) {
+        std::fprintf(stderr, "widget_gallery: cannot create %s\n", qPrintable(outdir));
+        return 1;
+    }
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QPalette light = QApplication::style()->standardPalette();
+    const std::pair<const char*, QPalette> palettes[] = {{"light", light}, {"dark", DarkPalette()}};
+    int failures = 0;
+    for (const auto& [paletteName, palette] : palettes) {
+        QApplication::setPalette(palette);
+        for (const GalleryPage& page : GalleryPages()) {
+            std::unique_ptr<QWidget> widget(page.make());
+            widget->resize(PageSize);
+            widget->show();
+            Settle();
+            const QString file = QStringLiteral("%1/%2-%3.png").arg(outdir, page.name, QLatin1String(paletteName));
+            if (!widget->grab().save(file)) {
+                std::fprintf(stderr, "widget_gallery: cannot write %s\n", qPrintable(file));
+                ++failures;
+                continue;
+            }
+            std::printf("%s\n", qPrintable(file));
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
