@@ -8,12 +8,33 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 // Strings from a stream whose size is unknown are read in pieces of this size,
 // so that a huge length in damaged data cannot make us allocate it up front.
 constexpr qint64 kChunk = 64 * 1024;
+}
+
+void TArchOutput::Reserve(qint64 capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    void* grown = std::realloc(m_data, static_cast<size_t>(capacity));
+    if (!grown)
+        throw std::bad_alloc();
+    m_data = static_cast<char*>(grown);
+    m_capacity = capacity;
+}
+
+void TArchOutput::Release()
+{
+    std::free(m_data);
+    m_data = nullptr;
+    m_size = 0;
+    m_capacity = 0;
 }
 
 TArch::TArch(QIODevice* stream)
@@ -28,11 +49,28 @@ void TArch::SetBuffered(bool on)
 
 void TArch::Flush()
 {
-    if (m_out.isEmpty())
+    if (m_out.Size() == 0)
         return;
-    const QByteArray out = std::move(m_out);
-    m_out.clear();
-    WriteDevice(out.constData(), out.size());
+    // Emptied before the write, so that a failed one is not written again.
+    const qint64 size = m_out.Size();
+    m_out.Clear();
+    WriteDevice(m_out.Data(), size);
+    if (m_onePiece)
+        m_out.Release();
+}
+
+qint64 TArch::BytesLeft() const
+{
+    if (m_stream->isSequential())
+        return -1;
+    const qint64 readAhead = m_buffered ? m_in.size() - m_inPos : 0;
+    return readAhead + m_stream->size() - m_stream->pos();
+}
+
+void TArch::WriteInOnePiece(qint64 expected)
+{
+    m_onePiece = true;
+    m_out.Reserve(expected);
 }
 
 bool TArch::Refill()
@@ -46,7 +84,7 @@ bool TArch::Refill()
     return got > 0;
 }
 
-void TArch::ReadExact(char* buffer, qint64 count)
+void TArch::ReadBeyondReadAhead(char* buffer, qint64 count)
 {
     if (!m_buffered) {
         ReadDevice(buffer, count);
@@ -89,8 +127,8 @@ void TArch::WriteExact(const char* buffer, qint64 count)
         WriteDevice(buffer, count);
         return;
     }
-    m_out.append(buffer, count);
-    if (m_out.size() >= kChunk)
+    m_out.Append(buffer, count);
+    if (!m_onePiece && m_out.Size() >= kChunk)
         Flush();
 }
 
@@ -127,29 +165,10 @@ QByteArray TArch::ReadBytes(qint64 count)
     return bytes;
 }
 
-quint8 TArch::ReadRawByte()
-{
-    char c = 0;
-    ReadExact(&c, 1);
-    return static_cast<quint8>(c);
-}
-
 void TArch::WriteRawByte(quint8 value)
 {
     const char c = static_cast<char>(value);
     WriteExact(&c, 1);
-}
-
-qint32 TArch::ReadInt32()
-{
-    char raw[4];
-    ReadExact(raw, 4);
-    return qFromLittleEndian<qint32>(raw);
-}
-
-bool TArch::ReadBool()
-{
-    return ReadRawByte() != 0;
 }
 
 double TArch::ReadDouble()

@@ -5,6 +5,11 @@ TTMBaseItem::TTMBaseItem()
 {
 }
 
+TTMBaseItem::TTMBaseItem(const QUuid& id)
+    : m_id(id)
+{
+}
+
 QString TTMBaseItem::GetIdText() const
 {
     return IdToText(m_id);
