@@ -100,10 +100,22 @@ protected:
         }
         ReadBeyondReadAhead(buffer, count);
     }
-    void WriteExact(const char* buffer, qint64 count);
+    // Likewise a primitive written while buffered.
+    void WriteExact(const char* buffer, qint64 count)
+    {
+        if (m_buffered && (m_onePiece || m_out.Size() + count < kFlushAt)) {
+            m_out.Append(buffer, count);
+            return;
+        }
+        WriteBeyondBuffer(buffer, count);
+    }
     QByteArray ReadBytes(qint64 count);
 
 private:
+    // What is written while buffered goes to the device in pieces of this size.
+    static constexpr qint64 kFlushAt = 64 * 1024;
+
+    void WriteBeyondBuffer(const char* buffer, qint64 count);
     void ReadBeyondReadAhead(char* buffer, qint64 count);
     void ReadDevice(char* buffer, qint64 count);
     void WriteDevice(const char* buffer, qint64 count);
