@@ -387,8 +387,9 @@ std::unique_ptr<TTMTask> TTaskRecordReader::Read(TTMArch& archive, const TTMTask
     const bool fromFile = use == DatabaseSections::TaskRecordUse::File;
     const qint32 version = archive.Version();
     // A text that is not an id gets a fresh one, as does every pasted task.
+    const QString idText = archive.ReadString();
     QUuid id;
-    if (!fromFile || !TTMBaseItem::ParseIdText(archive.ReadString(), &id))
+    if (!fromFile || !TTMBaseItem::ParseIdText(idText, &id))
         id = TTMBaseItem::NewId();
     else if (tasks.FindById(id))
         throw EReadError(QCoreApplication::translate("DatabaseSections", "a task id appears twice").toStdString());
