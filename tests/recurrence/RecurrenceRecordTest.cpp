@@ -269,9 +269,9 @@ TEST(RecurrenceList, AListOfAnotherShapeKeepsEveryEntry)
     expected += ListBytes(0, {RuleKind::Once}).mid(4);
     EXPECT_EQ(ToHex(bytes), ToHex(expected));
 
+    // (IsEqual compares by kind, so a kind held twice is not compared entry by entry.)
     TTMRecurrenceRuleList copy(list);
-    EXPECT_EQ(Kinds(copy), Kinds(list));
-    EXPECT_TRUE(copy.IsEqual(list));
+    EXPECT_EQ(ToHex(Written([&](TTMArch& a) { copy.SaveToArchive(a); })), ToHex(bytes));
     EXPECT_NE(copy.Item(2), list.Item(2));
     EXPECT_EQ(As<TTMRecurrenceRuleDaily>(copy.Item(2)).GetDays(), 9);
 
