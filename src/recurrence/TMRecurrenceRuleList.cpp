@@ -133,8 +133,14 @@ void TTMRecurrenceRuleList::Add(std::unique_ptr<ITMRecurrenceRule> rule)
         return;
     const quint8 kind = rule->GetKind();
     // A rule of the kind's own class whose kind is not here yet is held in place.
-    if (kind < RuleKind::Count && !HoldsKind(kind) && typeid(*rule) == typeid(m_six.Of(kind))) {
-        m_six.Of(kind).Assign(*rule);
+    if (kind < RuleKind::Count && !HoldsKind(kind)) {
+        TTMRecurrenceRuleBase& slot = m_six.Of(kind);
+        const ITMRecurrenceRule& added = *rule;
+        if (typeid(added) != typeid(slot)) {
+            OtherShape().push_back({kind, std::move(rule)});
+            return;
+        }
+        slot.Assign(added);
         if (m_other)
             m_other->push_back({kind, nullptr});
         else
