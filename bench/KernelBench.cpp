@@ -8,6 +8,7 @@
 #include "filtering/TMFilterManager.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/TMCategory.h"
+#include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
 #include "support/ScriptedPrompt.h"
 
@@ -127,17 +128,19 @@ void BM_MemoryOfALoadedDatabase(benchmark::State& state)
     source->Save();
     const QByteArray bytes = static_cast<TMemoryDatabaseStream*>(source->Stream())->Contents();
     source.reset();
-    double megabytes = 0;
+    double allocated = 0;
     for (auto _ : state) {
         const double before = AllocatedBytes();
         auto kernel = std::make_unique<TTMFacade>();
+        // The stream shares the file's bytes with `bytes`: they are not counted.
         kernel->SetStream(std::make_unique<TMemoryDatabaseStream>(bytes));
         kernel->Load(false);
-        // The stream keeps a copy of the file's bytes; count only the kernel.
-        megabytes = (AllocatedBytes() - before - bytes.size()) / (1024.0 * 1024.0);
+        allocated = AllocatedBytes() - before;
         benchmark::DoNotOptimize(kernel.get());
     }
-    state.counters["MiB"] = megabytes;
+    state.counters["MiB"] = allocated / (1024.0 * 1024.0);
+    state.counters["bytes/task"] = allocated / static_cast<double>(state.range(0));
+    state.counters["sizeof task"] = sizeof(TTMTask);
 }
 
 
@@ -149,7 +152,7 @@ BENCHMARK(BM_RefreshAllCategoryCounts)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(
 BENCHMARK(BM_DeleteSelectedTenth)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_DuplicateTask)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SaveDatabase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_LoadDatabase)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LoadDatabase)->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_MemoryOfALoadedDatabase)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

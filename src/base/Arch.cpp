@@ -8,12 +8,67 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 // Strings from a stream whose size is unknown are read in pieces of this size,
 // so that a huge length in damaged data cannot make us allocate it up front.
 constexpr qint64 kChunk = 64 * 1024;
+constexpr qsizetype kAsciiPiece = 256;
+
+// Plain ASCII reads and writes the same in either of the file's encodings, and
+// most texts are: those skip the encoding rules (TextCodec).
+bool IsAscii(QByteArrayView bytes)
+{
+    const char* p = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    quint64 any = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        any |= word;
+    }
+    for (; i < n; ++i)
+        any |= static_cast<quint8>(p[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+bool IsAscii(const QString& text)
+{
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    char16_t any = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        any |= p[i];
+    return any < 0x80;
+}
+
+QString Decode(QByteArrayView bytes)
+{
+    return IsAscii(bytes) ? QString::fromLatin1(bytes) : TextCodec::Decode(bytes);
+}
+
+}
+
+void TArchOutput::Reserve(qint64 capacity)
+{
+    if (capacity <= m_capacity)
+        return;
+    void* grown = std::realloc(m_data, static_cast<size_t>(capacity));
+    if (!grown)
+        throw std::bad_alloc();
+    m_data = static_cast<char*>(grown);
+    m_capacity = capacity;
+}
+
+void TArchOutput::Release()
+{
+    std::free(m_data);
+    m_data = nullptr;
+    m_size = 0;
+    m_capacity = 0;
 }
 
 TArch::TArch(QIODevice* stream)
@@ -28,11 +83,28 @@ void TArch::SetBuffered(bool on)
 
 void TArch::Flush()
 {
-    if (m_out.isEmpty())
+    if (m_out.Size() == 0)
         return;
-    const QByteArray out = std::move(m_out);
-    m_out.clear();
-    WriteDevice(out.constData(), out.size());
+    // Emptied before the write, so that a failed one is not written again.
+    const qint64 size = m_out.Size();
+    m_out.Clear();
+    WriteDevice(m_out.Data(), size);
+    if (m_onePiece)
+        m_out.Release();
+}
+
+qint64 TArch::BytesLeft() const
+{
+    if (m_stream->isSequential())
+        return -1;
+    const qint64 readAhead = m_buffered ? m_in.size() - m_inPos : 0;
+    return readAhead + m_stream->size() - m_stream->pos();
+}
+
+void TArch::WriteInOnePiece(qint64 expected)
+{
+    m_onePiece = true;
+    m_out.Reserve(expected);
 }
 
 bool TArch::Refill()
@@ -46,7 +118,7 @@ bool TArch::Refill()
     return got > 0;
 }
 
-void TArch::ReadExact(char* buffer, qint64 count)
+void TArch::ReadBeyondReadAhead(char* buffer, qint64 count)
 {
     if (!m_buffered) {
         ReadDevice(buffer, count);
@@ -83,14 +155,14 @@ void TArch::ReadDevice(char* buffer, qint64 count)
     }
 }
 
-void TArch::WriteExact(const char* buffer, qint64 count)
+void TArch::WriteBeyondBuffer(const char* buffer, qint64 count)
 {
     if (!m_buffered) {
         WriteDevice(buffer, count);
         return;
     }
-    m_out.append(buffer, count);
-    if (m_out.size() >= kChunk)
+    m_out.Append(buffer, count);
+    if (!m_onePiece && m_out.Size() >= kFlushAt)
         Flush();
 }
 
@@ -127,29 +199,10 @@ QByteArray TArch::ReadBytes(qint64 count)
     return bytes;
 }
 
-quint8 TArch::ReadRawByte()
-{
-    char c = 0;
-    ReadExact(&c, 1);
-    return static_cast<quint8>(c);
-}
-
 void TArch::WriteRawByte(quint8 value)
 {
     const char c = static_cast<char>(value);
     WriteExact(&c, 1);
-}
-
-qint32 TArch::ReadInt32()
-{
-    char raw[4];
-    ReadExact(raw, 4);
-    return qFromLittleEndian<qint32>(raw);
-}
-
-bool TArch::ReadBool()
-{
-    return ReadRawByte() != 0;
 }
 
 double TArch::ReadDouble()
@@ -173,9 +226,9 @@ QString TArch::ReadString()
     if (m_buffered && length <= m_in.size() - m_inPos) {
         const QByteArrayView bytes(m_in.constData() + m_inPos, length);
         m_inPos += length;
-        return TextCodec::Decode(bytes);
+        return Decode(bytes);
     }
-    return TextCodec::Decode(ReadBytes(length));
+    return Decode(ReadBytes(length));
 }
 
 void TArch::WriteInt32(qint32 value)
@@ -201,6 +254,19 @@ void TArch::WriteDouble(double value)
 
 void TArch::WriteString(const QString& text)
 {
+    if (IsAscii(text)) {
+        WriteInt32(static_cast<qint32>(text.size()));
+        // Narrowed piece by piece on the stack: no text of its own per string.
+        const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+        char piece[kAsciiPiece];
+        for (qsizetype at = 0; at < text.size(); at += kAsciiPiece) {
+            const qsizetype n = std::min<qsizetype>(kAsciiPiece, text.size() - at);
+            for (qsizetype i = 0; i < n; ++i)
+                piece[i] = static_cast<char>(p[at + i]);
+            WriteExact(piece, n);
+        }
+        return;
+    }
     const QByteArray bytes = TextCodec::Encode(text);
     WriteInt32(static_cast<qint32>(bytes.size()));
     WriteExact(bytes.constData(), bytes.size());

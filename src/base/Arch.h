@@ -8,9 +8,44 @@
 #pragma once
 
 #include <QString>
+#include <QtEndian>
 #include <QtGlobal>
 
+#include <algorithm>
+#include <cstring>
+
 class QIODevice;
+
+// Bytes written and not yet on the device. Grown with realloc, which moves a
+// large block by remapping its pages instead of copying it: a save made in one
+// piece never holds its bytes twice.
+class TArchOutput {
+public:
+    TArchOutput() = default;
+    ~TArchOutput() { Release(); }
+    TArchOutput(const TArchOutput&) = delete;
+    TArchOutput& operator=(const TArchOutput&) = delete;
+
+    const char* Data() const { return m_data; }
+    qint64 Size() const { return m_size; }
+    void Reserve(qint64 capacity);
+    void Append(const char* bytes, qint64 count)
+    {
+        if (count <= 0)
+            return;
+        if (m_size + count > m_capacity)
+            Reserve(std::max(m_size + count, m_capacity * 2));
+        std::memcpy(m_data + m_size, bytes, static_cast<size_t>(count));
+        m_size += count;
+    }
+    void Clear() { m_size = 0; }
+    void Release();
+
+private:
+    char* m_data = nullptr;
+    qint64 m_size = 0;
+    qint64 m_capacity = 0;
+};
 
 class TArch {
 public:
@@ -25,9 +60,19 @@ public:
     // reaches the device only with Flush() (which raises EWriteError on failure).
     void SetBuffered(bool on);
     void Flush();
+    // While buffered, keeps everything written until Flush(), which then hands
+    // it to the device in one write; room for `expected` bytes is made at once.
+    void WriteInOnePiece(qint64 expected);
+    // The bytes still to read, or -1 when the stream cannot tell.
+    qint64 BytesLeft() const;
 
-    qint32 ReadInt32();
-    bool ReadBool();
+    qint32 ReadInt32()
+    {
+        char raw[4];
+        ReadExact(raw, 4);
+        return qFromLittleEndian<qint32>(raw);
+    }
+    bool ReadBool() { return ReadRawByte() != 0; }
     double ReadDouble();
     QString ReadString();
 
@@ -37,13 +82,41 @@ public:
     void WriteString(const QString& text);
 
 protected:
-    quint8 ReadRawByte();
+    quint8 ReadRawByte()
+    {
+        char c = 0;
+        ReadExact(&c, 1);
+        return static_cast<quint8>(c);
+    }
     void WriteRawByte(quint8 value);
-    void ReadExact(char* buffer, qint64 count);
-    void WriteExact(const char* buffer, qint64 count);
+    // A primitive that lies in the read-ahead is taken here, without a call:
+    // loading reads millions of them.
+    void ReadExact(char* buffer, qint64 count)
+    {
+        if (m_buffered && count <= m_in.size() - m_inPos) {
+            std::memcpy(buffer, m_in.constData() + m_inPos, static_cast<size_t>(count));
+            m_inPos += count;
+            return;
+        }
+        ReadBeyondReadAhead(buffer, count);
+    }
+    // Likewise a primitive written while buffered.
+    void WriteExact(const char* buffer, qint64 count)
+    {
+        if (m_buffered && (m_onePiece || m_out.Size() + count < kFlushAt)) {
+            m_out.Append(buffer, count);
+            return;
+        }
+        WriteBeyondBuffer(buffer, count);
+    }
     QByteArray ReadBytes(qint64 count);
 
 private:
+    // What is written while buffered goes to the device in pieces of this size.
+    static constexpr qint64 kFlushAt = 64 * 1024;
+
+    void WriteBeyondBuffer(const char* buffer, qint64 count);
+    void ReadBeyondReadAhead(char* buffer, qint64 count);
     void ReadDevice(char* buffer, qint64 count);
     void WriteDevice(const char* buffer, qint64 count);
     bool Refill();
@@ -52,7 +125,8 @@ private:
     bool m_buffered = false;
     QByteArray m_in;  // read ahead, from m_inPos on not yet consumed
     qsizetype m_inPos = 0;
-    QByteArray m_out;  // written, not yet on the device
+    TArchOutput m_out;  // written, not yet on the device
+    bool m_onePiece = false;  // m_out goes to the device only with Flush()
 };
 
 // Adds the state of the database format: direction, the version and the edition

@@ -31,4 +31,18 @@ QStringList Split(const QString& text)
     return lines;
 }
 
+QString Normalized(const QString& text)
+{
+    const qsizetype n = text.size();
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    bool canonical = n == 0 || (n >= 2 && p[n - 2] == u'\r' && p[n - 1] == u'\n');
+    for (qsizetype i = 0; canonical && i < n; ++i) {
+        if (p[i] == u'\r')
+            canonical = i + 1 < n && p[++i] == u'\n';
+        else if (p[i] == u'\n')
+            canonical = false;
+    }
+    return canonical ? text : Join(Split(text));
+}
+
 }  // namespace TextLines

@@ -11,5 +11,8 @@ namespace TextLines {
 QString Join(const QStringList& lines);
 // Splits at CR LF, CR or LF; a break at the very end adds no empty line.
 QStringList Split(const QString& text);
+// Join(Split(text)): the text itself (shared, not copied) when every line of it
+// already ends with CR LF, as in every note this program wrote.
+QString Normalized(const QString& text);
 
 }  // namespace TextLines

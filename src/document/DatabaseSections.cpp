@@ -22,6 +22,22 @@
 #include <QCoreApplication>
 #include <QHash>
 
+#include <algorithm>
+
+// Fills a new task straight from its record: the fields as stored, then the
+// load-time rules once (TTMTask::ApplyLoadRules), instead of the setters with
+// their stamps and coupling. Records of format 7 and later.
+struct TTaskRecordReader {
+    static std::unique_ptr<TTMTask> Read(TTMArch& archive, const TTMTaskManager& tasks,
+                                         DatabaseSections::TaskRecordUse use,
+                                         const std::function<ITMCategory*(const QString&)>& categoryById);
+
+private:
+    // A kind stored in a task must name one of the six rules; anything else cannot
+    // be interpreted (and a task must never run without the rule in force).
+    static quint8 ReadRuleKind(TTMArch& archive);
+};
+
 namespace DatabaseSections {
 
 namespace {
@@ -225,15 +241,9 @@ void ReadLegacy(TTMArch& archive, TTMFacade& kernel)
     }
 }
 
-// A kind stored in a task must name one of the six rules; anything else cannot
-// be interpreted (and a task must never run without the rule in force).
-quint8 ReadRuleKind(TTMArch& archive)
-{
-    const qint32 kind = archive.ReadInt32();
-    if (kind < 0 || kind >= RuleKind::Count)
-        throw EReadError(QCoreApplication::translate("DatabaseSections", "recurrence kind out of range").toStdString());
-    return static_cast<quint8>(kind);
-}
+// The fewest bytes a task record of format 7 or later takes: seven empty
+// texts, the flags, numbers and dates.
+constexpr qint64 kMinTaskRecordBytes = 7 * 4 + 6 + 4 + 7 * 8;
 
 }  // namespace
 
@@ -241,7 +251,7 @@ void WriteTask(TTMArch& archive, const ITMTask& task)
 {
     archive.WriteString(task.GetIdText());
     archive.WriteString(task.GetName());
-    archive.WriteString(TextLines::Join(task.NotePlainText()));
+    archive.WriteString(task.PlainNote());
     archive.WriteByte(TaskCodes::ToByte(task.GetPriority()));
     archive.WriteBool(task.GetHasDueDate());
     archive.WriteDouble(task.GetDueDate());
@@ -271,80 +281,9 @@ void WriteTask(TTMArch& archive, const ITMTask& task)
     archive.WriteDouble(task.GetReminderOccurrence());
     archive.WriteDouble(task.GetReminderDateTime());
     archive.WriteDouble(task.GetStoredDueDate());
-    archive.WriteString(TextLines::Join(task.NoteRTFText()));
+    archive.WriteString(task.RtfNote());
     archive.WriteDouble(task.GetEstimatedTime());
     archive.WriteDouble(task.GetActualTime());
-}
-
-void ReadTask(TTMArch& archive, ITMTask& task, TaskRecordUse use,
-              const std::function<ITMCategory*(const QString&)>& categoryById)
-{
-    const qint32 version = archive.Version();
-    const QString id = archive.ReadString();
-    if (use == TaskRecordUse::File) {
-        ITMTaskManager* manager = task.GetManager();
-        if (manager && manager->FindById(id) && manager->FindById(id) != &task)
-            throw EReadError(QCoreApplication::translate("DatabaseSections", "a task id appears twice").toStdString());
-        task.SetIdText(id);
-    }
-    task.SetName(archive.ReadString());
-    task.SetNotePlainText(TextLines::Split(archive.ReadString()));
-    task.SetPriority(TaskCodes::PriorityFromByte(archive.ReadByte()));
-    task.SetHasDueDate(archive.ReadBool());
-    task.SetDueDate(archive.ReadDouble());
-    const bool storedDone = archive.ReadBool();
-    task.SetDone(storedDone);
-    const QString categoryId = archive.ReadString();
-    if (use == TaskRecordUse::File)
-        task.SetCategory(categoryById ? categoryById(categoryId) : nullptr);
-    task.SetReminderOn(archive.ReadBool());
-    task.SetReminderDate(archive.ReadDouble());
-    task.SetReminderTime(archive.ReadDouble());
-    task.SetReminderSound(archive.ReadString());
-    task.SetReminderEMail(archive.ReadString());
-    task.SetReminderShowMessage(archive.ReadBool());
-    task.SetComplete(archive.ReadInt32());
-    task.SetStatus(TaskCodes::StatusFromByte(archive.ReadByte()));
-    // The four dates are applied last, so that the setters' stamps do not survive.
-    const TDateTime created = archive.ReadDouble();
-    const TDateTime opened = archive.ReadDouble();
-    const TDateTime completed = archive.ReadDouble();
-    const TDateTime modified = archive.ReadDouble();
-    task.SetURL(archive.ReadString());
-    if (version >= 12) {
-        // The stored rules replace the task's own; read them in place.
-        task.RecurrenceRules().LoadFromArchive(archive);
-        task.SetRecurrenceKind(ReadRuleKind(archive));
-        task.SetLastRecurrenceKind(ReadRuleKind(archive));
-    }
-    if (version >= 13) {
-        task.SetReminderKind(static_cast<quint8>(archive.ReadInt32()));
-        task.SetReminderBeforeValue(archive.ReadInt32());
-        task.SetReminderBeforeUnit(static_cast<quint8>(archive.ReadInt32()));
-        task.SetReminderOccurrence(archive.ReadDouble());
-        task.SetReminderDateTime(archive.ReadDouble());
-    }
-    if (version >= 14)
-        task.SetStoredDueDate(archive.ReadDouble());
-    if (version >= 17)
-        task.SetNoteRTFText(TextLines::Split(archive.ReadString()));
-    if (version >= 18) {
-        task.SetEstimatedTime(archive.ReadDouble());
-        task.SetActualTime(archive.ReadDouble());
-    }
-
-    if (task.NoteRTFText().isEmpty() && !task.NotePlainText().isEmpty())
-        task.SetNoteRTFText(task.NotePlainText());
-    if (task.GetRecurrenceKind() != RuleKind::Once && (storedDone || task.GetDone())) {
-        // A repeating task is never left done: it starts over now. (Choosing the
-        // recurrence above has already unmarked it, so the stored flag decides.)
-        task.SetDone(false);
-        task.RecurrenceRules().FindByKind(task.GetRecurrenceKind())->SetStartDate(Clock::Now());
-    }
-    task.SetDateCreated(created);
-    task.SetDateOpened(opened);
-    task.SetDateCompleted(completed);
-    task.SetDateModified(modified);
 }
 
 void WriteTaskList(TTMArch& archive, const std::vector<ITMTask*>& tasks)
@@ -358,9 +297,13 @@ void ReadTaskList(TTMArch& archive, TTMTaskManager& tasks, TaskRecordUse use,
                   const std::function<ITMCategory*(const QString&)>& categoryById)
 {
     const qint32 count = archive.ReadInt32();
-    const bool recordsHoldRules = archive.Version() >= 12;
+    // Room for as many tasks as the data can hold at most, not more: the
+    // count of a damaged file may be anything.
+    const qint64 left = archive.BytesLeft();
+    const qint64 fit = left < 0 ? 0 : left / kMinTaskRecordBytes;
+    tasks.ReserveForReading(tasks.Count() + static_cast<int>(std::clamp<qint64>(count, 0, fit)));
     for (qint32 i = 0; i < count; ++i)
-        ReadTask(archive, recordsHoldRules ? *tasks.NewTaskForReading() : *tasks.NewTask(), use, categoryById);
+        tasks.AdoptRead(TTaskRecordReader::Read(archive, tasks, use, categoryById));
 }
 
 void ReadDatabase(TTMArch& archive, TTMFacade& kernel)
@@ -428,3 +371,77 @@ void WriteDatabase(TTMArch& archive, TTMFacade& kernel)
 }
 
 }  // namespace DatabaseSections
+
+quint8 TTaskRecordReader::ReadRuleKind(TTMArch& archive)
+{
+    const qint32 kind = archive.ReadInt32();
+    if (kind < 0 || kind >= RuleKind::Count)
+        throw EReadError(QCoreApplication::translate("DatabaseSections", "recurrence kind out of range").toStdString());
+    return static_cast<quint8>(kind);
+}
+
+std::unique_ptr<TTMTask> TTaskRecordReader::Read(TTMArch& archive, const TTMTaskManager& tasks,
+                                                 DatabaseSections::TaskRecordUse use,
+                                                 const std::function<ITMCategory*(const QString&)>& categoryById)
+{
+    const bool fromFile = use == DatabaseSections::TaskRecordUse::File;
+    const qint32 version = archive.Version();
+    // A text that is not an id gets a fresh one, as does every pasted task.
+    const QString idText = archive.ReadString();
+    QUuid id;
+    if (!fromFile || !TTMBaseItem::ParseIdText(idText, &id))
+        id = TTMBaseItem::NewId();
+    else if (tasks.FindById(id))
+        throw EReadError(QCoreApplication::translate("DatabaseSections", "a task id appears twice").toStdString());
+    auto task = std::make_unique<TTMTask>(id);
+    TTMTask& t = *task;
+    t.SetName(archive.ReadString());
+    t.m_notePlain = TextLines::Normalized(archive.ReadString());
+    t.m_priority = TaskCodes::PriorityFromByte(archive.ReadByte());
+    t.m_hasDueDate = archive.ReadBool();
+    const TDateTime due = archive.ReadDouble();
+    t.m_storedDueDate = due;
+    const bool storedDone = archive.ReadBool();
+    const QString categoryId = archive.ReadString();
+    if (fromFile)
+        t.m_category = categoryById ? categoryById(categoryId) : nullptr;
+    t.m_reminderOn = archive.ReadBool();
+    t.m_reminderDate = archive.ReadDouble();
+    t.m_reminderTime = archive.ReadDouble();
+    t.m_reminderSound = archive.ReadString();
+    t.m_reminderEMail = archive.ReadString();
+    t.m_reminderShowMessage = archive.ReadBool();
+    t.m_complete = archive.ReadInt32();
+    t.m_status = TaskCodes::StatusFromByte(archive.ReadByte());
+    t.m_dateCreated = archive.ReadDouble();
+    t.m_dateOpened = archive.ReadDouble();
+    t.m_dateCompleted = archive.ReadDouble();
+    t.m_dateModified = archive.ReadDouble();
+    t.m_url = archive.ReadString();
+    if (version >= 12) {
+        t.m_rules.LoadFromArchive(archive);
+        t.m_recurrenceKind = ReadRuleKind(archive);
+        t.m_lastRecurrenceKind = ReadRuleKind(archive);
+    } else {
+        // Older records hold no rules: the defaults, the single date at the due date.
+        t.m_rules.CreateDefaults();
+        t.m_rules.FindByKind(RuleKind::Once)->SetStartDate(due);
+    }
+    if (version >= 13) {
+        t.m_reminderKind = static_cast<quint8>(archive.ReadInt32());
+        t.m_reminderBeforeValue = archive.ReadInt32();
+        t.m_reminderBeforeUnit = static_cast<quint8>(archive.ReadInt32());
+        t.m_reminderOccurrence = archive.ReadDouble();
+        t.m_reminderDateTime = archive.ReadDouble();
+    }
+    if (version >= 14)
+        t.m_storedDueDate = archive.ReadDouble();
+    if (version >= 17)
+        t.m_noteRtf = TextLines::Normalized(archive.ReadString());
+    if (version >= 18) {
+        t.m_estimatedTime = archive.ReadDouble();
+        t.m_actualTime = archive.ReadDouble();
+    }
+    t.ApplyLoadRules(storedDone);
+    return task;
+}

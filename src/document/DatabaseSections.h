@@ -29,12 +29,10 @@ void ReadDatabase(TTMArch& archive, TTMFacade& kernel);
 void WriteDatabase(TTMArch& archive, TTMFacade& kernel);
 
 void WriteTask(TTMArch& archive, const ITMTask& task);
-// Applies a task record through the task's setters, in record order, then the
-// load-time rules.
-void ReadTask(TTMArch& archive, ITMTask& task, TaskRecordUse use,
-              const std::function<ITMCategory*(const QString&)>& categoryById);
 
 void WriteTaskList(TTMArch& archive, const std::vector<ITMTask*>& tasks);
+// Records of format 7 and later; each task is filled straight from its record,
+// then the load-time rules are applied once.
 void ReadTaskList(TTMArch& archive, TTMTaskManager& tasks, TaskRecordUse use,
                   const std::function<ITMCategory*(const QString&)>& categoryById);
 

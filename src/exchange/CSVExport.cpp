@@ -1,7 +1,6 @@
 #include "exchange/CSVExport.h"
 
 #include "base/TextCodec.h"
-#include "base/TextLines.h"
 #include "exchange/CSVColumns.h"
 #include "exchange/CSVDate.h"
 #include "exchange/CSVNumber.h"
@@ -69,9 +68,9 @@ QString ValueOf(const ITMTask& task, int column)
     case CSVColumn::LinkFile:
         return task.GetURL();
     case CSVColumn::Note:
-        return TextLines::Join(task.NotePlainText());
+        return task.PlainNote();
     case CSVColumn::NoteRtf:
-        return TextLines::Join(task.NoteRTFText());
+        return task.RtfNote();
     case CSVColumn::DateCreated:
         return CSVDate::Format(task.GetDateCreated());
     case CSVColumn::DateOpened:

@@ -1,7 +1,6 @@
 #include "exchange/TaskToHTML.h"
 
 #include "base/DateTexts.h"
-#include "base/TextLines.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
 #include "kernel/TMTask.h"
@@ -12,7 +11,7 @@ namespace {
 
 QString NoteText(const ITMTask& task)
 {
-    return TextLines::Join(task.NotePlainText());
+    return task.PlainNote();
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ void TTaskToHTML::RenderTable(QStringList& lines, const std::vector<ITMTask*>& t
             lines << QStringLiteral("</td>");
         }
         lines << QStringLiteral("</tr>");
-        if (withNotes && !task->NotePlainText().isEmpty()) {
+        if (withNotes && !task->PlainNote().isEmpty()) {
             lines << QStringLiteral("<tr>") << QStringLiteral("<td colspan=\"%1\">").arg(columns.size())
                   << NoteHtml(*task) << QStringLiteral("</td>") << QStringLiteral("</tr>");
         }
@@ -78,7 +77,7 @@ void TTaskToHTML::RenderSingle(QStringList& lines, const ITMTask& task) const
         lines << QStringLiteral("</td>") << QStringLiteral("</tr>");
     }
     lines << QStringLiteral("</table>");
-    if (NoteVisible() && !task.NotePlainText().isEmpty())
+    if (NoteVisible() && !task.PlainNote().isEmpty())
         lines << QStringLiteral("<br>") + NoteHtml(task);
 }
 

@@ -40,6 +40,8 @@ public:
     // Closes the holes that removals left.
     void Compact();
     void Clear();
+    // Makes room for this many slots in all.
+    void Reserve(std::size_t count) { m_slots.reserve(count); }
 
 protected:
     THoleListBase() = default;

@@ -1,7 +1,14 @@
 #include "kernel/TMBase.h"
 
+#include <array>
+
 TTMBaseItem::TTMBaseItem()
     : m_id(NewId())
+{
+}
+
+TTMBaseItem::TTMBaseItem(const QUuid& id)
+    : m_id(id)
 {
 }
 
@@ -21,6 +28,26 @@ QString TTMBaseItem::IdToText(const QUuid& id)
     return id.toString(QUuid::WithBraces).toUpper();
 }
 
+namespace {
+
+// Where the 32 hex digits of a braced id text stand.
+constexpr std::array<int, 32> kDigitAt = {1,  2,  3,  4,  5,  6,  7,  8,  10, 11, 12, 13, 15, 16, 17, 18,
+                                          20, 21, 22, 23, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36};
+
+// The value of a hex digit, or -1.
+constexpr int HexValue(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
 bool TTMBaseItem::ParseIdText(const QString& text, QUuid* id)
 {
     // {XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}: read by hand, since every id of a
@@ -28,31 +55,15 @@ bool TTMBaseItem::ParseIdText(const QString& text, QUuid* id)
     if (text.size() != 38)
         return false;
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
-    if (p[0] != u'{' || p[37] != u'}')
+    if (p[0] != u'{' || p[37] != u'}' || p[9] != u'-' || p[14] != u'-' || p[19] != u'-' || p[24] != u'-')
         return false;
     uchar bytes[16];
-    int nibble = 0;
-    for (int i = 1; i < 37; ++i) {
-        const char16_t c = p[i];
-        if (i == 9 || i == 14 || i == 19 || i == 24) {
-            if (c != u'-')
-                return false;
-            continue;
-        }
-        int v;
-        if (c >= u'0' && c <= u'9')
-            v = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            v = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            v = c - u'A' + 10;
-        else
+    for (std::size_t i = 0; i < sizeof bytes; ++i) {
+        const int high = HexValue(p[kDigitAt[2 * i]]);
+        const int low = HexValue(p[kDigitAt[2 * i + 1]]);
+        if ((high | low) < 0)
             return false;
-        if (nibble % 2 == 0)
-            bytes[nibble / 2] = static_cast<uchar>(v << 4);
-        else
-            bytes[nibble / 2] |= static_cast<uchar>(v);
-        ++nibble;
+        bytes[i] = static_cast<uchar>(high << 4 | low);
     }
     *id = QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char*>(bytes), 16));
     return true;

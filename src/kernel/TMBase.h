@@ -10,6 +10,8 @@ class ITMKernel;
 class TTMBaseItem {
 public:
     TTMBaseItem();
+    // With an id known already (a reader's), so that no fresh one is drawn.
+    explicit TTMBaseItem(const QUuid& id);
     virtual ~TTMBaseItem() = default;
     TTMBaseItem(const TTMBaseItem&) = delete;
     TTMBaseItem& operator=(const TTMBaseItem&) = delete;

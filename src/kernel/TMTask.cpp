@@ -26,7 +26,18 @@ bool Changes(T& field, const T& value)
 }  // namespace
 
 TTMTask::TTMTask(bool defaultRules)
-    : m_rules(std::make_unique<TTMRecurrenceRuleList>())
+    : m_rules(defaultRules)
+{
+    Init(defaultRules);
+}
+
+TTMTask::TTMTask(const QUuid& id)
+    : ITMTask(id)
+{
+    Init(false);
+}
+
+void TTMTask::Init(bool defaultRules)
 {
     const TDateTime now = Clock::Now();
     const TDateTime today = DateUtil::DateOf(now);
@@ -35,10 +46,8 @@ TTMTask::TTMTask(bool defaultRules)
     m_storedDueDate = today;
     m_dateCreated = m_dateOpened = m_dateCompleted = m_dateModified = now;
     m_reminderOccurrence = now;
-    if (!defaultRules)
-        return;
-    m_rules->CreateDefaults();
-    m_rules->FindByKind(RuleKind::Once)->SetStartDate(now);
+    if (defaultRules)
+        m_rules.FindByKind(RuleKind::Once)->SetStartDate(now);
 }
 
 TTMTask::~TTMTask() = default;
@@ -60,7 +69,7 @@ void TTMTask::SetIdText(const QString& text)
 
 TDateTime TTMTask::GetDueDate() const
 {
-    const ITMRecurrenceRule* rule = m_rules->FindByKind(m_recurrenceKind);
+    const ITMRecurrenceRule* rule = m_rules.FindByKind(m_recurrenceKind);
     if (!rule)
         return m_storedDueDate;
     try {
@@ -251,7 +260,7 @@ void TTMTask::SetComplete(qint32 complete)
 
 void TTMTask::SetDueDate(TDateTime due)
 {
-    ITMRecurrenceRule* once = m_rules->FindByKind(RuleKind::Once);
+    ITMRecurrenceRule* once = m_rules.FindByKind(RuleKind::Once);
     const bool onceRuleDiffers = m_recurrenceKind == RuleKind::Once && once && once->GetStartDate() != due;
     if (due == m_storedDueDate && !onceRuleDiffers)
         return;
@@ -324,12 +333,25 @@ void TTMTask::SetReminderTime(TDateTime time)
         Touch();
 }
 
+QStringList TTMTask::NotePlainText() const
+{
+    return TextLines::Split(m_notePlain);
+}
+
+QStringList TTMTask::NoteRTFText() const
+{
+    return TextLines::Split(m_noteRtf);
+}
+
 void TTMTask::SetNotePlainText(const QStringList& lines)
 {
-    if (TextLines::Join(lines) == TextLines::Join(m_notePlain))
-        return;
-    m_notePlain = lines;
-    Touch();
+    if (Changes(m_notePlain, TextLines::Join(lines)))
+        Touch();
+}
+
+void TTMTask::SetNoteRTFText(const QStringList& lines)
+{
+    m_noteRtf = TextLines::Join(lines);
 }
 
 void TTMTask::SetURL(const QString& url)
@@ -340,7 +362,7 @@ void TTMTask::SetURL(const QString& url)
 
 void TTMTask::SetRecurrenceRules(const ITMRecurrenceRuleList& rules)
 {
-    m_rules->Assign(rules);
+    m_rules.Assign(rules);
 }
 
 void TTMTask::SetRecurrenceKind(quint8 kind)
@@ -414,8 +436,8 @@ void TTMTask::AssignFrom(const ITMTask& other)
     m_reminderDate = other.GetReminderDate();
     m_reminderTime = other.GetReminderTime();
     m_storedDueDate = other.GetStoredDueDate();
-    m_notePlain = other.NotePlainText();
-    m_noteRtf = other.NoteRTFText();
+    m_notePlain = other.PlainNote();
+    m_noteRtf = other.RtfNote();
     m_priority = other.GetPriority();
     m_category = other.GetCategory();
     m_reminderSound = other.GetReminderSound();
@@ -436,9 +458,60 @@ void TTMTask::AssignFrom(const ITMTask& other)
     m_actualTime = other.GetActualTime();
     m_recurrenceKind = other.GetRecurrenceKind();
     m_lastRecurrenceKind = other.GetLastRecurrenceKind();
-    m_rules->Assign(other.RecurrenceRules());
+    m_rules.Assign(other.RecurrenceRules());
     if (m_manager)
         m_manager->CopyAssignments(other, *this);
+}
+
+void TTMTask::ApplyLoadRules(bool storedDone)
+{
+    // The setters ran as: done, then the completion, then the status, then the
+    // recurrence kind. A stored done first made the task done, 100 % and Ok.
+    const qint32 storedComplete = m_complete;
+    const TaskStatus storedStatus = m_status;
+    m_done = storedDone;
+    m_status = storedDone ? TaskStatus::Ok : TaskStatus::Created;
+    m_complete = storedComplete;
+    if (storedStatus != m_status) {
+        const bool doneStatus = TaskCodes::IsDoneStatus(storedStatus);
+        if (doneStatus && !m_done) {
+            m_done = true;
+            m_reminderOn = false;
+        } else if (!doneStatus && m_done) {
+            m_done = false;
+            if (m_complete == 100)
+                m_complete = 0;
+        }
+        m_status = storedStatus;
+        if (storedStatus == TaskStatus::Created)
+            m_complete = 0;
+        else if (doneStatus)
+            m_complete = 100;
+        else if (storedStatus == TaskStatus::Open && m_complete >= 100)
+            m_complete = 99;
+        else if (storedStatus == TaskStatus::Open && m_complete <= 0)
+            m_complete = 1;
+    }
+    if (m_recurrenceKind != RuleKind::Once) {
+        if (m_done) {
+            m_done = false;
+            if (m_complete == 100)
+                m_complete = 0;
+            if (TaskCodes::IsDoneStatus(m_status)) {
+                m_status = TaskStatus::Open;
+                if (m_complete >= 100)
+                    m_complete = 99;
+                else if (m_complete <= 0)
+                    m_complete = 1;
+            }
+        }
+        // A repeating task is never left done: one stored done starts over now.
+        if (storedDone)
+            m_rules.FindByKind(m_recurrenceKind)->SetStartDate(Clock::Now());
+    }
+    // The rich note defaults to the plain one; equal notes share one text.
+    if (m_noteRtf.isEmpty() || m_noteRtf == m_notePlain)
+        m_noteRtf = m_notePlain;
 }
 
 void TTMTask::RecomputeAlarm()

@@ -7,11 +7,9 @@
 #include "kernel/HoleList.h"
 #include "kernel/TMBase.h"
 #include "kernel/TaskCodes.h"
-#include "recurrence/TMRecurrenceRule.h"
+#include "recurrence/TMRecurrenceRuleList.h"
 
 #include <QStringList>
-
-#include <memory>
 
 class ITMCategory;
 class ITMRecurrenceRuleList;
@@ -31,9 +29,14 @@ constexpr quint8 Minutes = 0, Hours = 1, Days = 2, Weeks = 3;
 
 class ITMTask : public TTMBaseItem {
 public:
-    // Fields.
-    virtual const QStringList& NotePlainText() const = 0;
-    virtual const QStringList& NoteRTFText() const = 0;
+    using TTMBaseItem::TTMBaseItem;
+
+    // Fields. A note is kept as one text, every line ended by CR LF; the lists
+    // of its lines are made when asked for.
+    virtual const QString& PlainNote() const = 0;
+    virtual const QString& RtfNote() const = 0;
+    virtual QStringList NotePlainText() const = 0;
+    virtual QStringList NoteRTFText() const = 0;
     virtual TaskPriority GetPriority() const = 0;
     virtual bool GetHasDueDate() const = 0;
     virtual TDateTime GetDueDate() const = 0;
@@ -136,14 +139,18 @@ public:
 
 class TTMTask : public ITMTask, public THoleListItem {
 public:
-    // Without default rules only for a reader that fills the rule list at once.
     explicit TTMTask(bool defaultRules = true);
+    // For a reader that fills the task from a record at once: the given id, and
+    // the rules left to the record.
+    explicit TTMTask(const QUuid& id);
     ~TTMTask() override;
 
     void SetIdText(const QString& text) override;
 
-    const QStringList& NotePlainText() const override { return m_notePlain; }
-    const QStringList& NoteRTFText() const override { return m_noteRtf; }
+    const QString& PlainNote() const override { return m_notePlain; }
+    const QString& RtfNote() const override { return m_noteRtf; }
+    QStringList NotePlainText() const override;
+    QStringList NoteRTFText() const override;
     TaskPriority GetPriority() const override { return m_priority; }
     bool GetHasDueDate() const override { return m_hasDueDate; }
     TDateTime GetDueDate() const override;
@@ -178,7 +185,7 @@ public:
     QString DueDateText() const override;
     QString PriorityStr() const override { return TaskCodes::Caption(m_priority); }
     ITMTaskManager* GetManager() const override { return m_manager; }
-    ITMRecurrenceRuleList& RecurrenceRules() const override { return *m_rules; }
+    ITMRecurrenceRuleList& RecurrenceRules() const override { return m_rules; }
     quint8 GetRecurrenceKind() const override { return m_recurrenceKind; }
     quint8 GetLastRecurrenceKind() const override { return m_lastRecurrenceKind; }
     quint8 GetReminderKind() const override { return m_reminderKind; }
@@ -211,7 +218,7 @@ public:
     void SetReminderShowMessage(bool show) override;
     void SetReminderTime(TDateTime time) override;
     void SetNotePlainText(const QStringList& lines) override;
-    void SetNoteRTFText(const QStringList& lines) override { m_noteRtf = lines; }
+    void SetNoteRTFText(const QStringList& lines) override;
     void SetStatus(TaskStatus status) override;
     void SetDateCreated(TDateTime x) override { m_dateCreated = x; }
     void SetDateOpened(TDateTime x) override { m_dateOpened = x; }
@@ -249,16 +256,24 @@ public:
 
 private:
     friend class TTMTaskList;
+    // Fills a task straight from its stored record (in the database's reader).
+    friend struct TTaskRecordReader;
+    void Init(bool defaultRules);
     void Touch();
+    // After a reader stored a record's fields as they are: the state that
+    // applying them through the setters, in record order, would have left
+    // (the coupling of done, status and completion; a repeating task never
+    // done), and the rich note defaulting to the plain one.
+    void ApplyLoadRules(bool storedDone);
 
     QString m_url;
     QString m_reminderSound;
     QString m_reminderEMail;
     QString m_assignedNames;
     QString m_assignedDepartments;
-    QStringList m_notePlain;
-    QStringList m_noteRtf;
-    std::unique_ptr<ITMRecurrenceRuleList> m_rules;
+    QString m_notePlain;
+    QString m_noteRtf;
+    mutable TTMRecurrenceRuleList m_rules;  // handed out for change by const tasks too
     ITMCategory* m_category = nullptr;     // not owned
     ITMTaskManager* m_manager = nullptr;   // not owned
     TTMTaskList* m_list = nullptr;         // not owned

@@ -2,9 +2,19 @@
 
 TTMTaskList::~TTMTaskList() = default;
 
-TTMTask* TTMTaskList::AddNew(bool defaultRules)
+TTMTask* TTMTaskList::AddNew()
 {
-    auto task = std::make_unique<TTMTask>(defaultRules);
+    return Adopt(std::make_unique<TTMTask>());
+}
+
+void TTMTaskList::Reserve(int count)
+{
+    m_order.Reserve(static_cast<std::size_t>(count));
+    m_index.reserve(count);
+}
+
+TTMTask* TTMTaskList::Adopt(std::unique_ptr<TTMTask> task)
+{
     TTMTask* raw = task.get();
     raw->AttachToList(this);
     m_order.Append(std::move(task));

@@ -19,7 +19,12 @@ public:
     TTMTaskList& operator=(const TTMTaskList&) = delete;
 
     // Constructs a task, appends it and enters its id in the index.
-    TTMTask* AddNew(bool defaultRules = true);
+    TTMTask* AddNew();
+    // Appends a task made elsewhere (a reader's) and enters its id in the index.
+    TTMTask* Adopt(std::unique_ptr<TTMTask> task);
+    // Makes room for this many tasks in all, so that a reader's appends do not
+    // grow the list and the index again and again.
+    void Reserve(int count);
     int Count() const { return m_order.Count(); }
     // None when the index is out of range.
     TTMTask* Get(int index) const { return m_order.At(index); }

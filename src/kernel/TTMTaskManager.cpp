@@ -30,11 +30,11 @@ ITMTask* TTMTaskManager::NewTask()
     return task;
 }
 
-ITMTask* TTMTaskManager::NewTaskForReading()
+ITMTask* TTMTaskManager::AdoptRead(std::unique_ptr<TTMTask> task)
 {
-    TTMTask* task = m_list.AddNew(false);
-    task->AttachToManager(this);
-    return task;
+    TTMTask* adopted = m_list.Adopt(std::move(task));
+    adopted->AttachToManager(this);
+    return adopted;
 }
 
 void TTMTaskManager::NotifyAdded(ITMTask* task)

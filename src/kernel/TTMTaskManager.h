@@ -25,6 +25,7 @@ public:
     ITMTask* DuplicateTask(ITMTask* task) override;
     int IndexOfId(const QString& idText) const override;
     ITMTask* FindById(const QString& idText) const override { return m_list.FindById(idText); }
+    ITMTask* FindById(const QUuid& id) const { return m_list.FindById(id); }
     void SetDueDateFor(const std::vector<ITMTask*>& tasks, TDateTime date) override;
     void SetStatusFor(TaskStatus status, const QStringList& idTexts) override;
     void CompleteOccurrence(ITMTask* task) override;
@@ -43,10 +44,10 @@ public:
     void NotifyAdded(ITMTask* task) override;
     void CopyAssignments(const ITMTask& from, ITMTask& to) override;
 
-    // A new task whose rule list is empty, for a reader that reads the rules
-    // of the record right away (creating six default rules to throw them away
-    // is most of the cost of loading a large database).
-    ITMTask* NewTaskForReading();
+    // For a reader: room for this many tasks in all, then each task it filled
+    // from its record appended (without notification, like NewTask).
+    void ReserveForReading(int count) { m_list.Reserve(count); }
+    ITMTask* AdoptRead(std::unique_ptr<TTMTask> task);
     // The position of a task in the list, or -1.
     int IndexOf(const ITMTask* task) const { return m_list.IndexOf(task); }
     bool IsDeleting() const { return m_deleting; }

@@ -1,64 +1,204 @@
 #include "recurrence/TMRecurrenceRuleList.h"
 
 #include "base/Arch.h"
+#include "base/Clock.h"
 #include "base/KernelErrors.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 
-#include <array>
+#include <algorithm>
+#include <typeinfo>
 
 namespace {
 
 // The leading integer of the recurrence defaults file.
 constexpr qint32 kFileVersion = 1;
 
+// The defaults' order: every kind, by its number.
+constexpr std::array<quint8, RuleKind::Count> kKindOrder{0, 1, 2, 3, 4, 5};
+
 }  // namespace
+
+TTMRecurrenceRuleList::TSix::TSix(TDateTime start)
+    : hourly(start)
+    , daily(start)
+    , weekly(start)
+    , monthly(start)
+    , annually(start)
+    , once(start)
+{
+}
+
+TTMRecurrenceRuleBase& TTMRecurrenceRuleList::TSix::Of(quint8 kind)
+{
+    switch (kind) {
+    case RuleKind::Hourly:
+        return hourly;
+    case RuleKind::Daily:
+        return daily;
+    case RuleKind::Weekly:
+        return weekly;
+    case RuleKind::Monthly:
+        return monthly;
+    case RuleKind::Annually:
+        return annually;
+    default:
+        return once;
+    }
+}
+
+void TTMRecurrenceRuleList::TSix::Reset(quint8 kind, TDateTime start)
+{
+    switch (kind) {
+    case RuleKind::Hourly:
+        hourly = TTMRecurrenceRuleHourly(start);
+        break;
+    case RuleKind::Daily:
+        daily = TTMRecurrenceRuleDaily(start);
+        break;
+    case RuleKind::Weekly:
+        weekly = TTMRecurrenceRuleWeekly(start);
+        break;
+    case RuleKind::Monthly:
+        monthly = TTMRecurrenceRuleMonthly(start);
+        break;
+    case RuleKind::Annually:
+        annually = TTMRecurrenceRuleAnnually(start);
+        break;
+    default:
+        once = TTMRecurrenceRuleOnce(start);
+        break;
+    }
+}
+
+// An empty list's rules are never shown before they are reset, loaded or
+// assigned, so they need no clock.
+TTMRecurrenceRuleList::TTMRecurrenceRuleList(bool withDefaults)
+    : m_six(withDefaults ? Clock::Now() : 0)
+{
+    if (withDefaults)
+        SetInOrder(kKindOrder, RuleKind::Count);
+}
+
+TTMRecurrenceRuleList::~TTMRecurrenceRuleList() = default;
+
+TTMRecurrenceRuleList::TTMRecurrenceRuleList(const TTMRecurrenceRuleList& other)
+    : TTMRecurrenceRuleList()
+{
+    Assign(other);
+}
+
+TTMRecurrenceRuleList& TTMRecurrenceRuleList::operator=(const TTMRecurrenceRuleList& other)
+{
+    Assign(other);
+    return *this;
+}
+
+ITMRecurrenceRule* TTMRecurrenceRuleList::Entry(const TEntry& entry) const
+{
+    return entry.own ? entry.own.get() : &m_six.Of(entry.kind);
+}
+
+bool TTMRecurrenceRuleList::HoldsKind(quint8 kind) const
+{
+    if (m_other) {
+        return std::any_of(m_other->begin(), m_other->end(),
+                           [&](const TEntry& e) { return !e.own && e.kind == kind; });
+    }
+    return std::find(m_order.begin(), m_order.begin() + m_count, kind) != m_order.begin() + m_count;
+}
+
+TTMRecurrenceRuleList::TOtherShape& TTMRecurrenceRuleList::OtherShape()
+{
+    if (!m_other) {
+        m_other = std::make_unique<TOtherShape>();
+        for (int i = 0; i < m_count; ++i)
+            m_other->push_back({m_order[static_cast<std::size_t>(i)], nullptr});
+    }
+    return *m_other;
+}
+
+void TTMRecurrenceRuleList::SetInOrder(const std::array<quint8, RuleKind::Count>& order, int count)
+{
+    m_other.reset();
+    m_order = order;
+    m_count = static_cast<quint8>(count);
+}
 
 void TTMRecurrenceRuleList::Add(std::unique_ptr<ITMRecurrenceRule> rule)
 {
-    if (rule)
-        m_rules.push_back(std::move(rule));
+    if (!rule)
+        return;
+    const quint8 kind = rule->GetKind();
+    // A rule of the kind's own class whose kind is not here yet is held in place.
+    if (kind < RuleKind::Count && !HoldsKind(kind)) {
+        TTMRecurrenceRuleBase& slot = m_six.Of(kind);
+        const ITMRecurrenceRule& added = *rule;
+        if (typeid(added) != typeid(slot)) {
+            OtherShape().push_back({kind, std::move(rule)});
+            return;
+        }
+        slot.Assign(added);
+        if (m_other)
+            m_other->push_back({kind, nullptr});
+        else
+            m_order[m_count++] = kind;
+        return;
+    }
+    OtherShape().push_back({kind, std::move(rule)});
 }
 
 int TTMRecurrenceRuleList::Count() const
 {
-    return static_cast<int>(m_rules.size());
+    return m_other ? static_cast<int>(m_other->size()) : m_count;
 }
 
 ITMRecurrenceRule* TTMRecurrenceRuleList::Item(int index) const
 {
     if (index < 0 || index >= Count())
         throw EListIndexError("recurrence rule index out of range");
-    return m_rules[static_cast<std::size_t>(index)].get();
+    const auto i = static_cast<std::size_t>(index);
+    return m_other ? Entry((*m_other)[i]) : &m_six.Of(m_order[i]);
 }
 
 ITMRecurrenceRule* TTMRecurrenceRuleList::FindByKind(quint8 kind) const
 {
-    for (const auto& rule : m_rules) {
+    if (!m_other)
+        return HoldsKind(kind) ? &m_six.Of(kind) : nullptr;
+    for (const TEntry& entry : *m_other) {
+        ITMRecurrenceRule* rule = Entry(entry);
         if (rule->GetKind() == kind)
-            return rule.get();
+            return rule;
     }
     return nullptr;
 }
 
 void TTMRecurrenceRuleList::Clear()
 {
-    m_rules.clear();
+    SetInOrder({}, 0);
 }
 
 void TTMRecurrenceRuleList::CreateDefaults()
 {
-    Clear();
-    for (int kind = 0; kind < RuleKind::Count; ++kind)
-        Add(TTMRecurrenceRuleFactory::Instance().CreateRule(static_cast<quint8>(kind)));
+    const TDateTime now = Clock::Now();
+    for (quint8 kind = 0; kind < RuleKind::Count; ++kind)
+        m_six.Reset(kind, now);
+    SetInOrder(kKindOrder, RuleKind::Count);
 }
 
 void TTMRecurrenceRuleList::Assign(const ITMRecurrenceRuleList& other)
 {
     if (&other == this)
         return;
+    const auto* same = dynamic_cast<const TTMRecurrenceRuleList*>(&other);
+    if (same && !same->m_other) {
+        m_six = same->m_six;
+        SetInOrder(same->m_order, same->m_count);
+        return;
+    }
+    // Every rule anew by its kind, as the copy of a single rule is made.
     std::vector<std::unique_ptr<ITMRecurrenceRule>> rules;
     for (int i = 0; i < other.Count(); ++i) {
         const ITMRecurrenceRule* source = other.Item(i);
@@ -66,7 +206,9 @@ void TTMRecurrenceRuleList::Assign(const ITMRecurrenceRuleList& other)
         rule->Assign(*source);
         rules.push_back(std::move(rule));
     }
-    m_rules = std::move(rules);
+    Clear();
+    for (auto& rule : rules)
+        Add(std::move(rule));
 }
 
 bool TTMRecurrenceRuleList::IsEqual(const ITMRecurrenceRuleList& other) const
@@ -92,34 +234,43 @@ bool TTMRecurrenceRuleList::IsEqual(const ITMRecurrenceRuleList& other) const
 //   never give more than six rules;
 // - a kind with no entry gets a new default rule, appended in kind order.
 // A list that fails to read (damaged kind, data that ends early) leaves this
-// list as it was.
+// list as it was: the rules are read into a copy first.
 void TTMRecurrenceRuleList::LoadFromArchive(TTMArch& archive)
 {
-    std::vector<std::unique_ptr<ITMRecurrenceRule>> rules;
-    std::array<bool, RuleKind::Count> seen{};
-    const qint32 count = archive.ReadInt32();
-    for (qint32 i = 0; i < count; ++i) {
+    TSix read = m_six;
+    std::array<quint8, RuleKind::Count> order{};
+    int count = 0;
+    const qint32 stored = archive.ReadInt32();
+    for (qint32 i = 0; i < stored; ++i) {
         const qint32 kind = archive.ReadInt32();
         if (kind < 0 || kind >= RuleKind::Count)
             throw EReadError(QCoreApplication::translate("TTMRecurrenceRuleList", "unknown recurrence rule kind %1").arg(kind).toStdString());
-        auto rule = TTMRecurrenceRuleFactory::Instance().CreateRule(static_cast<quint8>(kind));
-        rule->LoadFromArchive(archive);
-        if (seen[static_cast<std::size_t>(kind)])
+        const auto k = static_cast<quint8>(kind);
+        if (std::find(order.begin(), order.begin() + count, k) != order.begin() + count) {
+            TTMRecurrenceRuleFactory::Instance().CreateRule(k)->LoadFromArchive(archive);
             continue;
-        seen[static_cast<std::size_t>(kind)] = true;
-        rules.push_back(std::move(rule));
+        }
+        read.Of(k).LoadFromArchive(archive);
+        order[static_cast<std::size_t>(count++)] = k;
     }
-    for (int kind = 0; kind < RuleKind::Count; ++kind) {
-        if (!seen[static_cast<std::size_t>(kind)])
-            rules.push_back(TTMRecurrenceRuleFactory::Instance().CreateRule(static_cast<quint8>(kind)));
+    if (count < RuleKind::Count) {
+        const TDateTime now = Clock::Now();
+        for (quint8 k = 0; k < RuleKind::Count; ++k) {
+            if (std::find(order.begin(), order.begin() + count, k) != order.begin() + count)
+                continue;
+            read.Reset(k, now);
+            order[static_cast<std::size_t>(count++)] = k;
+        }
     }
-    m_rules = std::move(rules);
+    m_six = read;
+    SetInOrder(order, count);
 }
 
 void TTMRecurrenceRuleList::SaveToArchive(TTMArch& archive) const
 {
     archive.WriteInt32(Count());
-    for (const auto& rule : m_rules) {
+    for (int i = 0; i < Count(); ++i) {
+        const ITMRecurrenceRule* rule = Item(i);
         archive.WriteInt32(rule->GetKind());
         rule->SaveToArchive(archive);
     }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "recurrence/TMRecurrenceRule.h"
+#include "recurrence/TMRecurrenceRules.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -28,9 +30,18 @@ public:
     virtual void SaveToFile(const QString& path) const = 0;
 };
 
+// The six rules are held in place, one of each kind, with the order the list
+// shows them in: a task's rules cost no allocation of their own. A list of
+// another shape (a kind twice, a rule of a class of its own) is only ever built
+// with Add; it keeps its entries apart.
 class TTMRecurrenceRuleList : public ITMRecurrenceRuleList {
 public:
-    TTMRecurrenceRuleList() = default;
+    // Empty, or with the default rules (as CreateDefaults).
+    explicit TTMRecurrenceRuleList(bool withDefaults = false);
+    ~TTMRecurrenceRuleList() override;
+    // Copies are made as Assign makes them.
+    TTMRecurrenceRuleList(const TTMRecurrenceRuleList& other);
+    TTMRecurrenceRuleList& operator=(const TTMRecurrenceRuleList& other);
 
     void Add(std::unique_ptr<ITMRecurrenceRule> rule) override;
     int Count() const override;
@@ -46,5 +57,36 @@ public:
     void SaveToFile(const QString& path) const override;
 
 private:
-    std::vector<std::unique_ptr<ITMRecurrenceRule>> m_rules;
+    struct TSix {
+        explicit TSix(TDateTime start);
+        // The rule of a kind 0..5.
+        TTMRecurrenceRuleBase& Of(quint8 kind);
+        // Back to the default rule of the kind, starting at `start`.
+        void Reset(quint8 kind, TDateTime start);
+
+        TTMRecurrenceRuleHourly hourly;
+        TTMRecurrenceRuleDaily daily;
+        TTMRecurrenceRuleWeekly weekly;
+        TTMRecurrenceRuleMonthly monthly;
+        TTMRecurrenceRuleAnnually annually;
+        TTMRecurrenceRuleOnce once;
+    };
+    // An entry of a list of another shape: a rule held in place (own empty) or its own.
+    struct TEntry {
+        quint8 kind;
+        std::unique_ptr<ITMRecurrenceRule> own;
+    };
+    using TOtherShape = std::vector<TEntry>;
+
+    ITMRecurrenceRule* Entry(const TEntry& entry) const;
+    bool HoldsKind(quint8 kind) const;
+    // Takes the list's place-held entries over into an entry list.
+    TOtherShape& OtherShape();
+    // Stops being an entry list; every kind held in place again.
+    void SetInOrder(const std::array<quint8, RuleKind::Count>& order, int count);
+
+    mutable TSix m_six;
+    std::array<quint8, RuleKind::Count> m_order{};  // the kinds shown, in order
+    quint8 m_count = 0;
+    std::unique_ptr<TOtherShape> m_other;  // set only for a list of another shape
 };

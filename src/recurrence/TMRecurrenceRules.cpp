@@ -95,9 +95,9 @@ const Rule* SameClass(const ITMRecurrenceRule& other)
 // ---------------------------------------------------------------------------
 // Base
 
-TTMRecurrenceRuleBase::TTMRecurrenceRuleBase(quint8 kind)
-    : m_startDate(Clock::Now())
-    , m_endOnDate(Clock::Now())
+TTMRecurrenceRuleBase::TTMRecurrenceRuleBase(quint8 kind, TDateTime start)
+    : m_startDate(start)
+    , m_endOnDate(start)
     , m_kind(kind)
 {
 }
@@ -303,7 +303,12 @@ TDateTime TTMRecurrenceRuleBase::At(const Day& candidate, const QDate& date) con
 // Hourly
 
 TTMRecurrenceRuleHourly::TTMRecurrenceRuleHourly()
-    : TTMRecurrenceRuleBase(RuleKind::Hourly)
+    : TTMRecurrenceRuleHourly(Clock::Now())
+{
+}
+
+TTMRecurrenceRuleHourly::TTMRecurrenceRuleHourly(TDateTime start)
+    : TTMRecurrenceRuleBase(RuleKind::Hourly, start)
 {
 }
 
@@ -397,7 +402,12 @@ bool TTMRecurrenceRuleHourly::IsEqual(const ITMRecurrenceRule& other) const
 // Daily
 
 TTMRecurrenceRuleDaily::TTMRecurrenceRuleDaily()
-    : TTMRecurrenceRuleBase(RuleKind::Daily)
+    : TTMRecurrenceRuleDaily(Clock::Now())
+{
+}
+
+TTMRecurrenceRuleDaily::TTMRecurrenceRuleDaily(TDateTime start)
+    : TTMRecurrenceRuleBase(RuleKind::Daily, start)
 {
 }
 
@@ -468,7 +478,12 @@ bool TTMRecurrenceRuleDaily::IsEqual(const ITMRecurrenceRule& other) const
 // Weekly
 
 TTMRecurrenceRuleWeekly::TTMRecurrenceRuleWeekly()
-    : TTMRecurrenceRuleBase(RuleKind::Weekly)
+    : TTMRecurrenceRuleWeekly(Clock::Now())
+{
+}
+
+TTMRecurrenceRuleWeekly::TTMRecurrenceRuleWeekly(TDateTime start)
+    : TTMRecurrenceRuleBase(RuleKind::Weekly, start)
 {
 }
 
@@ -640,7 +655,12 @@ bool TTMRecurrenceRuleWeekly::IsEqual(const ITMRecurrenceRule& other) const
 // Monthly
 
 TTMRecurrenceRuleMonthly::TTMRecurrenceRuleMonthly()
-    : TTMRecurrenceRuleBase(RuleKind::Monthly)
+    : TTMRecurrenceRuleMonthly(Clock::Now())
+{
+}
+
+TTMRecurrenceRuleMonthly::TTMRecurrenceRuleMonthly(TDateTime start)
+    : TTMRecurrenceRuleBase(RuleKind::Monthly, start)
 {
 }
 
@@ -734,7 +754,12 @@ bool TTMRecurrenceRuleMonthly::IsEqual(const ITMRecurrenceRule& other) const
 // Annually
 
 TTMRecurrenceRuleAnnually::TTMRecurrenceRuleAnnually()
-    : TTMRecurrenceRuleBase(RuleKind::Annually)
+    : TTMRecurrenceRuleAnnually(Clock::Now())
+{
+}
+
+TTMRecurrenceRuleAnnually::TTMRecurrenceRuleAnnually(TDateTime start)
+    : TTMRecurrenceRuleBase(RuleKind::Annually, start)
 {
 }
 
@@ -809,7 +834,12 @@ bool TTMRecurrenceRuleAnnually::IsEqual(const ITMRecurrenceRule& other) const
 // Once
 
 TTMRecurrenceRuleOnce::TTMRecurrenceRuleOnce()
-    : TTMRecurrenceRuleBase(RuleKind::Once)
+    : TTMRecurrenceRuleOnce(Clock::Now())
+{
+}
+
+TTMRecurrenceRuleOnce::TTMRecurrenceRuleOnce(TDateTime start)
+    : TTMRecurrenceRuleBase(RuleKind::Once, start)
 {
 }
 

@@ -53,7 +53,7 @@ public:
     TDateTime NextRawOccurrence(TDateTime x) const override;
 
 protected:
-    explicit TTMRecurrenceRuleBase(quint8 kind);
+    TTMRecurrenceRuleBase(quint8 kind, TDateTime start);
 
     // "\r  Start at ..." and how the series ends: the last part of every
     // description but that of a single date.
@@ -81,16 +81,19 @@ private:
     // first one after the start when even that lies beyond `last`.
     virtual TDateTime LastSeriesOccurrenceNotAfter(TDateTime last) const;
 
+    // Ordered so that the kinds' own fields fill the tail: a task holds six rules.
     TDateTime m_startDate;
-    quint8 m_endKind = RuleEndKind::Never;
-    qint32 m_endAfterCount = 10;
     TDateTime m_endOnDate;
-    const quint8 m_kind;
+    qint32 m_endAfterCount = 10;
+    quint8 m_endKind = RuleEndKind::Never;
+    quint8 m_kind;  // never changes; not const, so that rules can be copied whole
 };
 
 class TTMRecurrenceRuleHourly : public TTMRecurrenceRuleBase {
 public:
     TTMRecurrenceRuleHourly();
+    // Starting and ending at the given instant instead of now.
+    explicit TTMRecurrenceRuleHourly(TDateTime start);
 
     qint32 GetHours() const { return m_hours; }
     void SetHours(qint32 hours);
@@ -117,6 +120,8 @@ private:
 class TTMRecurrenceRuleDaily : public TTMRecurrenceRuleBase {
 public:
     TTMRecurrenceRuleDaily();
+    // Starting and ending at the given instant instead of now.
+    explicit TTMRecurrenceRuleDaily(TDateTime start);
 
     qint32 GetDays() const { return m_days; }
     void SetDays(qint32 days);
@@ -150,6 +155,8 @@ public:
     static constexpr int SearchDays = 146097;
 
     TTMRecurrenceRuleWeekly();
+    // Starting and ending at the given instant instead of now.
+    explicit TTMRecurrenceRuleWeekly(TDateTime start);
 
     qint32 GetWeeks() const { return m_weeks; }
     void SetWeeks(qint32 weeks);
@@ -182,6 +189,8 @@ private:
 class TTMRecurrenceRuleMonthly : public TTMRecurrenceRuleBase {
 public:
     TTMRecurrenceRuleMonthly();
+    // Starting and ending at the given instant instead of now.
+    explicit TTMRecurrenceRuleMonthly(TDateTime start);
 
     qint32 GetDayOfMonth() const { return m_dayOfMonth; }
     void SetDayOfMonth(qint32 day);
@@ -203,6 +212,8 @@ private:
 class TTMRecurrenceRuleAnnually : public TTMRecurrenceRuleBase {
 public:
     TTMRecurrenceRuleAnnually();
+    // Starting and ending at the given instant instead of now.
+    explicit TTMRecurrenceRuleAnnually(TDateTime start);
 
     qint32 GetYears() const { return m_years; }
     void SetYears(qint32 years);
@@ -222,6 +233,8 @@ private:
 class TTMRecurrenceRuleOnce : public TTMRecurrenceRuleBase {
 public:
     TTMRecurrenceRuleOnce();
+    // Starting and ending at the given instant instead of now.
+    explicit TTMRecurrenceRuleOnce(TDateTime start);
 
     QString GetDescription() const override;
     TDateTime NextRawOccurrence(TDateTime x) const override;

@@ -1,7 +1,6 @@
 #include "scheduling/TMReminderController.h"
 
 #include "base/Clock.h"
-#include "base/TextLines.h"
 #include "kernel/TMKernel.h"
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
@@ -103,7 +102,7 @@ void TTMReminderController::ShowTaskDetails(const QString& idText)
     const ITMTask* task = m_pending[static_cast<size_t>(index)];
     // A task without due date shows none (its stored date means nothing).
     m_window->ShowDueText(task->DueDateText());
-    m_window->ShowNote(TextLines::Join(task->NoteRTFText()));
+    m_window->ShowNote(task->RtfNote());
 }
 
 void TTMReminderController::Snooze(const QString& idText, double intervalDays)

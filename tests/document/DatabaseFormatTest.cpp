@@ -1,3 +1,4 @@
+#include "base/Clock.h"
 #include "base/DatabaseStream.h"
 #include "document/TMFacade.h"
 #include "filtering/TMFilterItem.h"
@@ -6,6 +7,7 @@
 #include "kernel/Clipboard.h"
 #include "kernel/ITMResource.h"
 #include "kernel/TMCategory.h"
+#include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
 #include "persistence/ColumnsLayoutStore.h"
 #include "recurrence/TMRecurrenceRuleList.h"
@@ -337,6 +339,101 @@ TEST(DatabaseFormat, LoadTimeRulesForRepeatingAndCoupledTasks)
     EXPECT_TRUE(k.Task(Id(12))->GetDone());
     EXPECT_EQ(k.Task(Id(12))->GetComplete(), 100);
     EXPECT_EQ(k.Task(Id(13))->GetComplete(), 1);
+}
+
+namespace {
+
+// What the setters make of a record's done, status, completion, reminder and
+// recurrence kind when applied in record order: the reader must come to the
+// same task without them.
+struct CoupledState {
+    bool done, reminderOn;
+    TaskStatus status;
+    qint32 complete;
+    TDateTime kindStart;
+};
+
+CoupledState ThroughTheSetters(const Task& stored)
+{
+    TTMTask t(false);
+    t.RecurrenceRules().CreateDefaults();
+    t.SetDone(stored.done);
+    t.SetReminderOn(stored.reminderOn);
+    t.SetComplete(stored.complete);
+    t.SetStatus(TaskCodes::StatusFromByte(stored.status));
+    t.SetRecurrenceKind(static_cast<quint8>(stored.recurrenceKind));
+    ITMRecurrenceRule* rule = t.RecurrenceRules().FindByKind(t.GetRecurrenceKind());
+    rule->SetStartDate(stored.rules[static_cast<std::size_t>(stored.recurrenceKind)].start);
+    if (t.GetRecurrenceKind() != RuleKind::Once && (stored.done || t.GetDone())) {
+        t.SetDone(false);
+        rule->SetStartDate(Clock::Now());
+    }
+    return {t.GetDone(), t.GetReminderOn(), t.GetStatus(), t.GetComplete(), rule->GetStartDate()};
+}
+
+}  // namespace
+
+TEST(DatabaseFormat, ARecordLoadsAsItsSettersWouldLeaveItWithoutStamps)
+{
+    testing_support::ClockScope clock(testing_support::Dt(2024, 6, 1, 12, 0));
+    Database db = SampleDatabase();
+    const Task model = db.tasks[2];
+    db.tasks.clear();
+    int n = 100;
+    for (bool done : {false, true})
+        for (quint8 status = 0; status < 6; ++status)
+            for (qint32 complete : {0, 50, 100})
+                for (qint32 kind : {5, 1})
+                    for (bool reminderOn : {false, true}) {
+                        Task t = model;
+                        t.id = Id(n++);
+                        t.done = done;
+                        t.status = status;
+                        t.complete = complete;
+                        t.recurrenceKind = kind;
+                        t.reminderOn = reminderOn;
+                        db.tasks.push_back(t);
+                    }
+    db.assignments.clear();
+    LoadedKernel k(Write(db, 21));
+    ASSERT_TRUE(k.loaded);
+    for (const Task& stored : db.tasks) {
+        SCOPED_TRACE(testing::Message() << "done " << stored.done << " status " << int(stored.status) << " complete "
+                                        << stored.complete << " kind " << stored.recurrenceKind << " reminder "
+                                        << stored.reminderOn);
+        const CoupledState want = ThroughTheSetters(stored);
+        const ITMTask* t = k.Task(stored.id);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->GetDone(), want.done);
+        EXPECT_EQ(t->GetReminderOn(), want.reminderOn);
+        EXPECT_EQ(t->GetStatus(), want.status);
+        EXPECT_EQ(t->GetComplete(), want.complete);
+        EXPECT_EQ(t->RecurrenceRules().FindByKind(t->GetRecurrenceKind())->GetStartDate(), want.kindStart);
+        // The stored dates stay: loading stamps nothing.
+        EXPECT_EQ(t->GetDateCreated(), stored.created);
+        EXPECT_EQ(t->GetDateOpened(), stored.opened);
+        EXPECT_EQ(t->GetDateCompleted(), stored.completed);
+        EXPECT_EQ(t->GetDateModified(), stored.modified);
+    }
+}
+
+TEST(DatabaseFormat, NotesAreKeptAsTextsWithTheirLineBreaksMadeCrLf)
+{
+    Database db = SampleDatabase();
+    db.tasks[0].note = QStringLiteral("one\ntwo\rthree");  // written by some other tool
+    db.tasks[0].rtf.clear();                              // defaults to the plain note
+    db.tasks[1].note = QStringLiteral("same\r\n");
+    db.tasks[1].rtf = QStringLiteral("same\r\n");
+    LoadedKernel k(Write(db, 21));
+    ASSERT_TRUE(k.loaded);
+    const ITMTask* mixed = k.Task(Id(11));
+    EXPECT_EQ(mixed->PlainNote(), QStringLiteral("one\r\ntwo\r\nthree\r\n"));
+    EXPECT_EQ(mixed->NotePlainText(), (QStringList{QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three")}));
+    EXPECT_EQ(mixed->RtfNote(), mixed->PlainNote());
+    // Equal notes share one text.
+    const ITMTask* same = k.Task(Id(12));
+    EXPECT_TRUE(same->RtfNote().isSharedWith(same->PlainNote()));
+    EXPECT_EQ(same->NoteRTFText(), QStringList{QStringLiteral("same")});
 }
 
 TEST(DatabaseFormat, LegacyVersion5AddsNumberedCategoriesAndMapsPriorities)

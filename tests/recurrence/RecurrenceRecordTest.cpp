@@ -229,6 +229,58 @@ TEST(RecurrenceListArchive, ReadingRepairsTheOneRulePerKindInvariant)
         EXPECT_TRUE(reader.AtEnd()) << c.name;
         EXPECT_EQ(Kinds(list), c.kinds) << c.name;
     }
+    // A list of one rule per kind, in any order, is written back as it was read.
+    const QByteArray reversed = ListBytes({5, 4, 3, 2, 1, 0});
+    TTMRecurrenceRuleList list;
+    Reader reader(reversed);
+    list.LoadFromArchive(reader.arch);
+    EXPECT_EQ(ToHex(Written([&](TTMArch& a) { list.SaveToArchive(a); })), ToHex(reversed));
+}
+
+// Lists built with Add may hold a kind twice; such a list keeps every entry in
+// order, its rules where they were, and is written, copied and compared whole.
+TEST(RecurrenceList, AListOfAnotherShapeKeepsEveryEntry)
+{
+    TTMRecurrenceRuleList list;
+    list.Add(RecordRule(KindRecords()[RuleKind::Daily]));
+    list.Add(RecordRule(KindRecords()[RuleKind::Hourly]));
+    ITMRecurrenceRule* firstDaily = list.Item(0);
+    auto second = NewRule(RuleKind::Daily);
+    SetBase(*second);
+    As<TTMRecurrenceRuleDaily>(second.get()).SetDays(9);
+    list.Add(std::move(second));
+    list.Add(RecordRule(KindRecords()[RuleKind::Once]));
+
+    EXPECT_EQ(Kinds(list), (std::vector<int>{1, 0, 1, 5}));
+    EXPECT_EQ(list.Item(0), firstDaily);
+    EXPECT_EQ(list.FindByKind(RuleKind::Daily), firstDaily);
+    EXPECT_EQ(As<TTMRecurrenceRuleDaily>(list.Item(2)).GetDays(), 9);
+    EXPECT_EQ(list.FindByKind(RuleKind::Weekly), nullptr);
+
+    const QByteArray bytes = Written([&](TTMArch& a) { list.SaveToArchive(a); });
+    QByteArray expected = ListBytes(4, {RuleKind::Daily, RuleKind::Hourly});
+    expected += Written([](TTMArch& a) {
+        a.WriteInt32(RuleKind::Daily);
+        TTMRecurrenceRuleDaily nine;
+        SetBase(nine);
+        nine.SetDays(9);
+        nine.SaveToArchive(a);
+    });
+    expected += ListBytes(0, {RuleKind::Once}).mid(4);
+    EXPECT_EQ(ToHex(bytes), ToHex(expected));
+
+    // (IsEqual compares by kind, so a kind held twice is not compared entry by entry.)
+    TTMRecurrenceRuleList copy(list);
+    EXPECT_EQ(ToHex(Written([&](TTMArch& a) { copy.SaveToArchive(a); })), ToHex(bytes));
+    EXPECT_NE(copy.Item(2), list.Item(2));
+    EXPECT_EQ(As<TTMRecurrenceRuleDaily>(copy.Item(2)).GetDays(), 9);
+
+    // Back to the usual shape.
+    list.CreateDefaults();
+    EXPECT_EQ(Kinds(list), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    list.Clear();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_EQ(list.FindByKind(RuleKind::Daily), nullptr);
 }
 
 TEST(RecurrenceListArchive, TheFirstOfDuplicateKindsIsKeptAndAddedKindsAreNew)

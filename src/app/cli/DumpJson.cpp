@@ -239,8 +239,8 @@ void WriteTask(TJsonWriter& json, const ITMTask& task)
         json.Id(task.GetCategory()->Id());
     else
         json.Null();
-    json.Key("note_plain").String(TextLines::Join(task.NotePlainText()));
-    json.Key("note_rtf").String(TextLines::Join(task.NoteRTFText()));
+    json.Key("note_plain").String(task.PlainNote());
+    json.Key("note_rtf").String(task.RtfNote());
     json.Key("priority").Integer(TaskCodes::ToByte(task.GetPriority()));
     json.Key("status").Integer(TaskCodes::ToByte(task.GetStatus()));
     json.Key("done").Bool(task.GetDone());
