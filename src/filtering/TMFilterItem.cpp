@@ -40,11 +40,37 @@ void TTMFilterItem::SetAllEnabled(bool enabled)
 
 void TTMFilterItem::Accepts(const ITMTask& task, bool& accept) const
 {
+    if (const quint64 pass = m_manager ? m_manager->PassSerial() : 0) {
+        for (const TTMFilterItemField* field : PassPlan(pass)) {
+            if (!accept)
+                return;
+            // Still asks whether the condition takes part: one emptied without
+            // an update bracket must not go on rejecting.
+            field->Accepts(task, accept);
+        }
+        return;
+    }
     for (const auto& field : m_fields) {
         if (!accept)
             return;
         field->Accepts(task, accept);
     }
+}
+
+const std::vector<const TTMFilterItemField*>& TTMFilterItem::PassPlan(quint64 pass) const
+{
+    if (m_planPass == pass)
+        return m_plan;
+    m_plan.clear();
+    for (const auto& field : m_fields) {
+        if (field->GetEnabled() && !field->IsEmpty())
+            m_plan.push_back(field.get());
+    }
+    std::stable_sort(m_plan.begin(), m_plan.end(), [](const TTMFilterItemField* a, const TTMFilterItemField* b) {
+        return a->EvaluationCost() < b->EvaluationCost();
+    });
+    m_planPass = pass;
+    return m_plan;
 }
 
 bool TTMFilterItem::Accepts(const ITMTask& task) const
@@ -62,6 +88,7 @@ bool TTMFilterItem::IsEmpty() const
 
 void TTMFilterItem::Clear(bool includeFixed)
 {
+    ForgetPlan();
     if (includeFixed) {
         m_fields.clear();
     } else {
@@ -94,6 +121,7 @@ TTMFilterItemField* TTMFilterItem::AddField(const QString& className, const QStr
     if (!field)
         return nullptr;
     field->SetName(name);
+    ForgetPlan();
     m_fields.push_back(std::move(field));
     return m_fields.back().get();
 }
@@ -109,8 +137,10 @@ void TTMFilterItem::RemoveField(const QString& name)
     const auto it = std::find_if(m_fields.begin(), m_fields.end(), [&name](const auto& f) {
         return f->GetName().compare(name, Qt::CaseInsensitive) == 0;
     });
-    if (it != m_fields.end())
+    if (it != m_fields.end()) {
+        ForgetPlan();
         m_fields.erase(it);
+    }
 }
 
 void TTMFilterItem::ClearField(const QString& name)
@@ -147,6 +177,8 @@ void TTMFilterItem::Assign(const TTMFilterItem& other, bool includeFixed)
 
 void TTMFilterItem::BeginUpdate()
 {
+    // Every change of a condition comes through here.
+    ForgetPlan();
     if (m_manager)
         m_manager->BeginUpdate();
 }
@@ -222,6 +254,7 @@ void TTMFilterItem::TakeOver(TTMFilterItem& source)
     SetName(source.GetName());
     m_fields = std::move(source.m_fields);
     source.m_fields.clear();
+    source.ForgetPlan();
     for (const auto& field : m_fields)
         field->SetOwner(this);
 }

@@ -68,6 +68,14 @@ private:
     void TakeOver(TTMFilterItem& source);
     int NonFixedCount() const;
 
+    // The conditions that take part, cheapest first, for the running pass.
+    const std::vector<const TTMFilterItemField*>& PassPlan(quint64 pass) const;
+    void ForgetPlan() const { m_planPass = 0; }
+
     TTMFilterManager* m_manager;  // not owned; the manager owns its filters
     std::vector<std::unique_ptr<TTMFilterItemField>> m_fields;
+    // Built at the first task of a pass and again after any change, so that a
+    // pass over many tasks skips the idle conditions and sorts the rest once.
+    mutable std::vector<const TTMFilterItemField*> m_plan;
+    mutable quint64 m_planPass = 0;
 };

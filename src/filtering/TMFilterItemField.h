@@ -11,6 +11,18 @@
 #include <memory>
 
 class ITMFilterValueProvider;
+
+// Ranks of EvaluationCost, cheapest first.
+namespace FilterCost {
+// A number or key the task holds.
+constexpr int TaskField = 0;
+// A date, which a repeating task computes.
+constexpr int Date = 1;
+// A text searched character by character.
+constexpr int Text = 2;
+// A list the kernel assembles for the task.
+constexpr int List = 3;
+}  // namespace FilterCost
 class ITMTask;
 class TTMArch;
 class TTMFilterItem;
@@ -55,6 +67,12 @@ public:
 
     // The manager of the filter holding this condition, or none.
     TTMFilterManager* Manager() const;
+
+    // How much testing one task costs, relative to the other conditions: a
+    // pass tests the cheap ones first, so that a task they reject never costs
+    // the dear ones. Every condition is a pure test of its own field and the
+    // verdicts are joined by "and", so the order changes no result.
+    virtual int EvaluationCost() const { return FilterCost::TaskField; }
 
     // A condition of one of the four kinds by class name, or none.
     static std::unique_ptr<TTMFilterItemField> Create(const QString& className, TTMFilterItem* owner);

@@ -5,6 +5,7 @@
 #include "base/KernelErrors.h"
 #include "filtering/DateRanges.h"
 #include "filtering/TMFilterManager.h"
+#include "kernel/FilterFieldNames.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -395,6 +396,12 @@ void TTMFilterItemField_Array::KeysChanged()
             m_numberKeys.push_back(number);
     }
     std::sort(m_numberKeys.begin(), m_numberKeys.end());
+}
+
+int TTMFilterItemField_Array::EvaluationCost() const
+{
+    return GetName().compare(FilterFieldName::Assignment, Qt::CaseInsensitive) == 0 ? FilterCost::List
+                                                                                      : FilterCost::TaskField;
 }
 
 void TTMFilterItemField_Array::SetHideEmpty(bool hide)

@@ -49,6 +49,7 @@ public:
     void SetIncludeEmpty(bool include);
 
     bool IsEmpty() const override { return m_mode == TMDateFilterMode::None; }
+    int EvaluationCost() const override { return FilterCost::Date; }
     // Mode 0 only, outside any update bracket.
     void Clear() override { m_mode = TMDateFilterMode::None; }
     bool IsEqual(const TTMFilterItemField& other) const override;
@@ -81,6 +82,7 @@ public:
     void SetText(const QString& text);
 
     bool IsEmpty() const override { return m_text.isEmpty(); }
+    int EvaluationCost() const override { return FilterCost::Text; }
     void Clear() override { SetText(QString()); }
     bool IsEqual(const TTMFilterItemField& other) const override;
     void Assign(const TTMFilterItemField& other) override;
@@ -142,6 +144,8 @@ public:
     void SetHideEmpty(bool hide);
 
     bool IsEmpty() const override { return m_values.isEmpty() && !m_hideEmpty; }
+    // The assigned resources come as a list built for each task.
+    int EvaluationCost() const override;
     void Clear() override;
     bool IsEqual(const TTMFilterItemField& other) const override;
     void Assign(const TTMFilterItemField& other) override;

@@ -164,8 +164,10 @@ const TDateRanges& TTMFilterManager::RangesForToday() const
 
 void TTMFilterManager::BeginPass()
 {
-    if (m_passDepth++ == 0)
+    if (m_passDepth++ == 0) {
         m_passToday = Clock::Today();
+        ++m_passSerial;
+    }
 }
 
 void TTMFilterManager::EndPass()

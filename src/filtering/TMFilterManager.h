@@ -65,6 +65,9 @@ public:
     // A pass over many tasks reads the clock once, at its start.
     void BeginPass();
     void EndPass();
+    // Tells passes apart: a number of the running outermost pass, never 0;
+    // 0 outside a pass.
+    quint64 PassSerial() const { return m_passDepth > 0 ? m_passSerial : 0; }
 
 private:
     void CategoryRemoving(const ITMCategory* category) override;
@@ -74,6 +77,7 @@ private:
     std::vector<std::unique_ptr<TTMFilterItem>> m_items;  // [0] is the working filter
     const ITMFilterValueProvider* m_provider = nullptr;   // not owned
     int m_passDepth = 0;
+    quint64 m_passSerial = 0;
     TDateTime m_passToday = 0;
     mutable std::optional<TDateRanges> m_ranges;
     TSubscription m_categoryFollowing;

@@ -13,6 +13,9 @@ namespace {
 
 using TreePath = QVarLengthArray<int, 16>;
 
+// Tasks ahead of the one being counted whose memory is asked for early.
+constexpr size_t kPrefetchAhead = 16;
+
 // Position + 1 of every level from the top-level ancestor down; empty for the
 // root and for no category.
 TreePath TreePositions(const ITMCategory* category)
@@ -166,9 +169,7 @@ qint32 TTMCategory::CountTasks()
         return 0;
     for (int i = 0; i < tasks->Count(); ++i) {
         const ITMTask* task = tasks->GetTask(i);
-        const ITMCategory* category = task->GetCategory();
-        // The task's category is known by its id, as the file and the filter know it.
-        const TTMCategory* node = category ? m_manager->Find(category->Id()) : nullptr;
+        const TTMCategory* node = m_manager->NodeOf(task->GetCategory());
         if (!node || (node != this && !node->IsAncestor(this)))
             continue;
         ++m_totalCount;
@@ -479,17 +480,22 @@ void TTMCategoryManager::RefreshAllCounts()
             pending.push_back(current->m_children.Get(i));
     }
 
+    // The pass over the tasks waits on memory, not on arithmetic: the fewer
+    // instructions per task, the more tasks' cache misses overlap.
     ITMKernel* kernel = GetKernel();
     if (const ITMTaskManager* tasks = kernel ? kernel->TaskManager() : nullptr) {
-        for (int i = 0; i < tasks->Count(); ++i) {
-            const ITMTask* task = tasks->GetTask(i);
-            const ITMCategory* category = task->GetCategory();
-            TTMCategory* node = category ? Find(category->Id()) : nullptr;
-            if (!node)
-                continue;
-            ++node->m_totalCount;
-            if (!task->GetDone())
-                ++node->m_notDoneCount;
+        const int count = tasks->Count();
+        std::vector<const ITMTask*> list(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            list[static_cast<size_t>(i)] = tasks->GetTask(i);
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i + kPrefetchAhead < list.size())
+                __builtin_prefetch(list[i + kPrefetchAhead]);
+            const ITMTask* task = list[i];
+            if (TTMCategory* node = NodeOf(task->GetCategory())) {
+                ++node->m_totalCount;
+                node->m_notDoneCount += task->GetDone() ? 0 : 1;
+            }
         }
     }
 
@@ -530,6 +536,18 @@ const std::vector<TTMCategory*>& TTMCategoryManager::Ordered() const
         m_orderedStale = false;
     }
     return m_ordered;
+}
+
+TTMCategory* TTMCategoryManager::NodeOf(const ITMCategory* category) const
+{
+    if (!category)
+        return nullptr;
+    // Every node of this manager is in the index under its own id, so the
+    // lookup would give the node back; only a category of another tree is
+    // known here by its id alone.
+    if (category->GetManager() == this)
+        return static_cast<TTMCategory*>(const_cast<ITMCategory*>(category));
+    return Find(category->Id());
 }
 
 void TTMCategoryManager::Enter(TTMCategory* category)

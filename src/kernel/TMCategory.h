@@ -158,6 +158,9 @@ private:
     };
 
     TTMCategory* Find(const QUuid& id) const;
+    // The node a task's category stands for: itself when it is one of ours,
+    // otherwise the node of the same id; none for no category or an unknown id.
+    TTMCategory* NodeOf(const ITMCategory* category) const;
     // The index as a list for positional access, rebuilt after changes.
     const std::vector<TTMCategory*>& Ordered() const;
     // Enters the category under its id; an id that another category already

@@ -35,6 +35,16 @@ TEST(TextCondition, AcceptsValuesContainingItsTextInAnyLetterCase)
         {"rep", QString(), false},
         {"ÄRGER", QStringLiteral("Ärger im Büro"), true},
         {"büro", QStringLiteral("ÄRGER IM BÜRO"), true},
+        {"ärger", QStringLiteral("ÄRGER"), true},
+        {"straße", QStringLiteral("STRAßE"), true},
+        {"ß", QStringLiteral("Straße"), true},
+        // Letter by letter: ß has no single upper-case letter, so it is no "SS".
+        {"SS", QStringLiteral("Straße"), false},
+        {"ß", QStringLiteral("STRASSE"), false},
+        {"Weekly Reports", QStringLiteral("Weekly Report"), false},
+        {"report", QStringLiteral("Rep"), false},
+        {"", QStringLiteral("Weekly Report"), true},
+        {"", QString(), true},
         {"rep", kNone, true},
     };
     for (const Case& c : cases) {

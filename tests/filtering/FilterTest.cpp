@@ -156,6 +156,88 @@ TEST(FilterMatching, WithoutAValueProviderNoTaskHasValues)
     EXPECT_FALSE(k.Work()->Accepts(task));
 }
 
+TEST(FilterPass, TestsTheCheapConditionsFirstAndGivesTheVerdictsOfATaskByTask)
+{
+    FilterKernel k;
+    // Added dearest first: the text, the date, then the status.
+    Add<TTMFilterItemField_String>(k.Work(), QStringLiteral("FTaskName"))->SetText(QStringLiteral("rep"));
+    auto* due = Add<TTMFilterItemField_Date>(k.Work(), QStringLiteral("FDueDate"));
+    due->SetMode(TMDateFilterMode::Compare);
+    due->SetOperator(TMDateOperator::GreaterOrEqual);
+    due->SetValue(Dt(2024, 5, 1));
+    due->SetIncludeEmpty(true);
+    Add<TTMFilterItemField_Array>(k.Work(), QStringLiteral("FStatus"))->AddValue(QStringLiteral("1"), QStringLiteral("Open"));
+    Add<TTMFilterItemField_Integer>(k.Work(), QStringLiteral("FPriority"))->SetValue(3);  // idle
+
+    const ITMTask* tasks[] = {
+        &k.values.Task({{"FTaskName", kWeekly}, {"FStatus", 1}, {"FDueDate", Dt(2024, 5, 2)}}),
+        &k.values.Task({{"FTaskName", kWeekly}, {"FStatus", 1}}),
+        &k.values.Task({{"FTaskName", kWeekly}, {"FStatus", 1}, {"FDueDate", Dt(2024, 4, 30)}}),
+        &k.values.Task({{"FTaskName", QStringLiteral("Memo")}, {"FStatus", 1}, {"FDueDate", Dt(2024, 5, 2)}}),
+        &k.values.Task({{"FTaskName", kWeekly}, {"FStatus", 5}, {"FDueDate", Dt(2024, 5, 2)}}),
+        &k.values.Task({{"FStatus", 1}}),
+    };
+    std::vector<bool> alone;
+    for (const ITMTask* task : tasks)
+        alone.push_back(k.Work()->Accepts(*task));
+    EXPECT_EQ(alone, (std::vector<bool>{true, true, false, false, false, true}));
+
+    TTMFilterPass pass(&k.manager);
+    std::vector<bool> inPass;
+    for (const ITMTask* task : tasks)
+        inPass.push_back(k.Work()->Accepts(*task));
+    EXPECT_EQ(inPass, alone);
+
+    k.values.valueCalls = 0;
+    EXPECT_FALSE(k.Work()->Accepts(*tasks[4]));
+    EXPECT_EQ(k.values.valueCalls, 1);  // the status said no; name and date were never asked for
+}
+
+TEST(FilterPass, AConditionChangedDuringAPassCountsFromTheNextTaskOn)
+{
+    FilterKernel k;
+    auto* name = Add<TTMFilterItemField_String>(k.Work(), QStringLiteral("FTaskName"));
+    auto* due = Add<TTMFilterItemField_Date>(k.Work(), QStringLiteral("FDueDate"));
+    const ITMTask& report = k.values.Task({{"FTaskName", kWeekly}, {"FDueDate", Dt(2024, 5, 2)}});
+
+    TTMFilterPass pass(&k.manager);
+    EXPECT_TRUE(k.Work()->Accepts(report));
+    name->SetText(QStringLiteral("memo"));
+    EXPECT_FALSE(k.Work()->Accepts(report));
+    name->SetEnabled(false);
+    EXPECT_TRUE(k.Work()->Accepts(report));
+    due->SetMode(TMDateFilterMode::Compare);
+    due->SetOperator(TMDateOperator::Less);
+    due->SetValue(Dt(2024, 5, 1));
+    EXPECT_FALSE(k.Work()->Accepts(report));
+    due->Clear();  // outside any update bracket
+    EXPECT_TRUE(k.Work()->Accepts(report));
+    k.Work()->Clear(true);
+    Add<TTMFilterItemField_Array>(k.Work(), QStringLiteral("FStatus"))->SetHideEmpty(true);
+    EXPECT_FALSE(k.Work()->Accepts(report));
+}
+
+TEST(FilterPass, ThisMonthIsTheMonthOfThePassStartEvenWhenMidnightFallsDuringIt)
+{
+    testing_support::ClockScope clock(Dt(2024, 2, 29, 23, 59));
+    FilterKernel k;
+    auto* due = Add<TTMFilterItemField_Date>(k.Work(), QStringLiteral("FDueDate"));
+    due->SetMode(TMDateFilterMode::Range);
+    due->SetRange(TMDateRange::ThisMonth);
+    const ITMTask& lastOfFebruary = k.values.Task({{"FDueDate", Dt(2024, 2, 29, 23, 59)}});
+    const ITMTask& firstOfMarch = k.values.Task({{"FDueDate", Dt(2024, 3, 1)}});
+    {
+        TTMFilterPass pass(&k.manager);
+        EXPECT_TRUE(k.Work()->Accepts(lastOfFebruary));
+        Clock::Advance(DateUtil::OneHour);
+        EXPECT_TRUE(k.Work()->Accepts(lastOfFebruary));
+        EXPECT_FALSE(k.Work()->Accepts(firstOfMarch));
+    }
+    TTMFilterPass next(&k.manager);
+    EXPECT_FALSE(k.Work()->Accepts(lastOfFebruary));
+    EXPECT_TRUE(k.Work()->Accepts(firstOfMarch));
+}
+
 TEST(FilterEditing, AddFieldMakesOnlyTheFourKinds)
 {
     FilterKernel k;

@@ -570,6 +570,31 @@ TEST_F(CategoryTreeTest, RefreshingAllCountsAtOnceAgreesWithCountingEachCategory
     EXPECT_LT(refreshed.front().first, tasks.Count());  // tasks filed nowhere count nowhere
 }
 
+TEST_F(CategoryTreeTest, ACategoryOfAnotherTreeCountsUnderTheNodeOfItsId)
+{
+    Build("A(B),C");
+    TTMCategoryManager other(nullptr);
+    ITMCategory* twinOfB = other.Root()->AddChild();
+    twinOfB->SetIdText(Id("B"));
+    ITMCategory* stranger = other.Root()->AddChild();
+    AddTask("b", C("B"));
+    AddTask("twin", twinOfB, true);
+    AddTask("stranger", stranger);
+
+    cats.RefreshAllCounts();
+    struct Row {
+        const char* category;
+        int total;
+        int notDone;
+    } rows[] = {{"A", 2, 1}, {"B", 2, 1}, {"C", 0, 0}, {"Root", 2, 1}};
+    for (const Row& row : rows) {
+        const auto* node = dynamic_cast<TTMCategory*>(C(row.category));
+        EXPECT_EQ(node->TotalCount(), row.total) << row.category;
+        EXPECT_EQ(node->NotDoneCount(), row.notDone) << row.category;
+        EXPECT_EQ(C(row.category)->CountTasks(), row.total) << row.category;
+    }
+}
+
 TEST_F(CategoryTreeTest, ExpandedStatesAreKeptPerView)
 {
     Build("A");
