@@ -62,9 +62,22 @@ inline char32_t Upper(char16_t c)
 bool ContainsUpper(QStringView hay, QStringView upperNeedle)
 {
     const qsizetype m = upperNeedle.size();
+    if (m == 0)
+        return true;
+    // Most places of a name cannot start a match, and a plain character tells
+    // so by two comparisons: an ASCII character whose upper case is the
+    // needle's first is that character or its lower case. Characters beyond
+    // ASCII go to the full comparison.
+    const char16_t first = upperNeedle[0].unicode();
+    const char16_t firstLower = (first >= u'A' && first <= u'Z') ? first + (u'a' - u'A') : first;
+    const char16_t* h = hay.utf16();
+    const char16_t* n = upperNeedle.utf16();
     for (qsizetype i = 0; i + m <= hay.size(); ++i) {
+        const char16_t c = h[i];
+        if (c < 0x80 && c != first && c != firstLower)
+            continue;
         qsizetype j = 0;
-        while (j < m && Upper(hay[i + j].unicode()) == upperNeedle[j].unicode())
+        while (j < m && Upper(h[i + j]) == n[j])
             ++j;
         if (j == m)
             return true;
