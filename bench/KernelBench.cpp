@@ -3,6 +3,7 @@
 // duplicating a task, and saving and loading the whole database.
 #include "BenchData.h"
 
+#include "filtering/FilterBuilder.h"
 #include "filtering/TMFilterItem.h"
 #include "filtering/TMFilterItemFieldTypes.h"
 #include "filtering/TMFilterManager.h"
@@ -42,17 +43,13 @@ void BM_FilterAllTasks(benchmark::State& state)
 {
     auto kernel = MakeDatabase(static_cast<int>(state.range(0)));
     SetThreeConditions(kernel->FilterManager());
-    ITMTaskManager* tasks = kernel->TaskManager();
-    TTMFilterItem* work = kernel->FilterManager()->GetWorkItem();
-    int accepted = 0;
+    std::size_t accepted = 0;
     for (auto _ : state) {
-        TTMFilterPass pass(kernel->FilterManager());
-        accepted = 0;
-        for (int i = 0; i < tasks->Count(); ++i)
-            accepted += work->Accepts(*tasks->GetTask(i)) ? 1 : 0;
+        // The pass the tool runs: one today, the tasks read ahead.
+        accepted = AcceptedTasks(*kernel->FilterManager(), *kernel->Tasks()).size();
         benchmark::DoNotOptimize(accepted);
     }
-    state.counters["accepted"] = accepted;
+    state.counters["accepted"] = static_cast<double>(accepted);
     state.SetComplexityN(state.range(0));
 }
 

@@ -358,12 +358,6 @@ int TTMFacade::ResolveField(const QString& conditionName) const
 QVariant TTMFacade::FieldValue(int fieldCode, const ITMTask& task) const
 {
     switch (fieldCode) {
-    case FDone:
-        return task.GetDone() ? 1 : 2;
-    case FStatus:
-        return static_cast<int>(task.GetStatus());
-    case FPriority:
-        return static_cast<int>(task.GetPriority());
     case FAssignment: {
         const std::vector<ITMResource*> resources = m_assignmentManager->ResourcesOfTask(&task);
         if (resources.empty())
@@ -373,21 +367,48 @@ QVariant TTMFacade::FieldValue(int fieldCode, const ITMTask& task) const
             ids.append(r->GetIdText());
         return ids;
     }
-    case FTaskName:
-        return task.GetName();
     case FCategory:
         return task.GetCategory() ? QVariant(task.GetCategory()->GetIdText()) : QVariant();
-    case FDueDate:
-        return task.GetHasDueDate() ? QVariant(task.GetDueDate()) : QVariant();
-    case FDateCreated:
-        return task.GetDateCreated();
-    case FDateOpened:
-        return task.GetStatus() != TaskStatus::Created ? QVariant(task.GetDateOpened()) : QVariant();
-    case FDateCompletted:
-        return task.GetDone() ? QVariant(task.GetDateCompleted()) : QVariant();
-    case FDateModified:
-        return task.GetDateModified();
     default:
-        return QVariant();
+        break;
+    }
+    // Every other field has a typed form; the variant is built from it, so the
+    // two can never disagree.
+    const TFilterValue value = TypedFieldValue(fieldCode, task);
+    switch (value.kind) {
+    case TFilterValue::Kind::Integer: return value.integer;
+    case TFilterValue::Kind::Date: return value.date;
+    case TFilterValue::Kind::Text: return *value.text;
+    default: return QVariant();
+    }
+}
+
+TFilterValue TTMFacade::TypedFieldValue(int fieldCode, const ITMTask& task) const
+{
+    switch (fieldCode) {
+    case FDone:
+        return TFilterValue::Integer(task.GetDone() ? 1 : 2);
+    case FStatus:
+        return TFilterValue::Integer(static_cast<int>(task.GetStatus()));
+    case FPriority:
+        return TFilterValue::Integer(static_cast<int>(task.GetPriority()));
+    case FTaskName:
+        return TFilterValue::Text(task.GetName());
+    case FDueDate:
+        return task.GetHasDueDate() ? TFilterValue::Date(task.GetDueDate()) : TFilterValue::None();
+    case FDateCreated:
+        return TFilterValue::Date(task.GetDateCreated());
+    case FDateOpened:
+        return task.GetStatus() != TaskStatus::Created ? TFilterValue::Date(task.GetDateOpened())
+                                                       : TFilterValue::None();
+    case FDateCompletted:
+        return task.GetDone() ? TFilterValue::Date(task.GetDateCompleted()) : TFilterValue::None();
+    case FDateModified:
+        return TFilterValue::Date(task.GetDateModified());
+    case FAssignment:
+    case FCategory:
+        return TFilterValue::Untyped();
+    default:
+        return TFilterValue::None();
     }
 }

@@ -86,6 +86,7 @@ public:
     // The filter model's questions about task values.
     int ResolveField(const QString& conditionName) const override;
     QVariant FieldValue(int fieldCode, const ITMTask& task) const override;
+    TFilterValue TypedFieldValue(int fieldCode, const ITMTask& task) const override;
 
 private:
     // Reads the stream into the model; false when it cannot be read. No busy check.

@@ -8,8 +8,12 @@
 #include "kernel/ITMCategory.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
+#include "recurrence/TMRecurrenceRuleList.h"
 
 #include <QStringList>
+
+#include <array>
+#include <cstddef>
 
 namespace {
 
@@ -56,6 +60,67 @@ QString Simplified(const QString& text)
     simple.remove(QLatin1Char('_'));
     return simple;
 }
+
+// Hands out the tasks of the list in order while asking the memory for the
+// ones a few places ahead: a pass spends most of its time waiting for each
+// task's first cache lines (every task is an object of its own, usually on a
+// page of its own), and asking early lets those waits overlap.
+class TTaskLookahead {
+public:
+    explicit TTaskLookahead(const TTMTaskManager& tasks)
+        : m_tasks(tasks)
+    {
+        for (int i = 0; i < kTaskDistance; ++i)
+            Fetch(i);
+    }
+
+    // The next task; must not be asked for more than Count() times.
+    ITMTask* Next()
+    {
+        const int position = m_position++;
+        ITMTask* task = m_ring[Slot(position)];
+        Fetch(position + kTaskDistance);
+        // The name's characters sit in a block of their own, found through the
+        // task's first line, which the earlier prefetch has brought in by now.
+        if (const ITMTask* later = m_ring[Slot(position + kNameDistance)])
+            __builtin_prefetch(later->GetName().constData());
+        return task;
+    }
+
+private:
+    // Far enough ahead that a miss is over when the task's turn comes, near
+    // enough that its lines are still cached then.
+    static constexpr int kTaskDistance = 16;
+    static constexpr int kNameDistance = 8;
+    static constexpr std::size_t kCacheLine = 64;
+
+    static int Slot(int position) { return position % kTaskDistance; }
+
+    void Fetch(int position)
+    {
+        ITMTask* task = position < m_tasks.Count() ? m_tasks.GetTask(position) : nullptr;
+        m_ring[Slot(position)] = task;
+        if (!task)
+            return;
+        // The first line holds the virtual table pointer and the name; the
+        // fields the conditions test first (status, done, whether there is a
+        // due date) are the task's last members. A due date asks the rule
+        // list, whose own fields and the one-off rule (the rule of most tasks)
+        // are its last two lines. A prefetch is only a hint: a wrong guess of
+        // the layout costs time, never a result.
+        const auto* held = static_cast<const TTMTask*>(task);
+        const char* bytes = reinterpret_cast<const char*>(held);
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + sizeof(TTMTask) - 1);
+        const char* rulesEnd = reinterpret_cast<const char*>(&held->TTMTask::RecurrenceRules()) + sizeof(TTMRecurrenceRuleList);
+        __builtin_prefetch(rulesEnd - 1);
+        __builtin_prefetch(rulesEnd - 1 - kCacheLine);
+    }
+
+    const TTMTaskManager& m_tasks;
+    std::array<ITMTask*, kTaskDistance> m_ring{};
+    int m_position = 0;
+};
 
 }  // namespace
 
@@ -170,8 +235,9 @@ std::vector<ITMTask*> AcceptedTasks(TTMFilterManager& filters, const TTMTaskMana
     const TTMFilterItem* work = filters.GetWorkItem();
     TTMFilterPass pass(&filters);
     std::vector<ITMTask*> accepted;
+    TTaskLookahead lookahead(tasks);
     for (int i = 0; i < tasks.Count(); ++i) {
-        ITMTask* task = tasks.GetTask(i);
+        ITMTask* task = lookahead.Next();
         if (work->Accepts(*task))
             accepted.push_back(task);
     }

@@ -75,7 +75,15 @@ void TTMFilterItemField::Accepts(const ITMTask& task, bool& accept) const
 
 void TTMFilterItemField::MatchValue(const ITMTask& task, bool& accept) const
 {
-    accept = AcceptsValue(GetValue(task));
+    const TTMFilterManager* manager = Manager();
+    const ITMFilterValueProvider* provider = manager ? manager->ValueProvider() : nullptr;
+    const int code = provider ? FieldCode(*provider) : -1;
+    if (code < 0) {
+        MatchVariant(QVariant(), accept);
+        return;
+    }
+    if (!MatchTyped(provider->TypedFieldValue(code, task), accept))
+        MatchVariant(provider->FieldValue(code, task), accept);
 }
 
 TTMFilterManager* TTMFilterItemField::Manager() const

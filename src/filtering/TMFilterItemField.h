@@ -11,6 +11,7 @@
 #include <memory>
 
 class ITMFilterValueProvider;
+struct TFilterValue;
 
 // Ranks of EvaluationCost, cheapest first.
 namespace FilterCost {
@@ -58,6 +59,8 @@ public:
     // Leaves accept alone when the condition is disabled or empty; otherwise
     // stores its verdict on the task in it.
     virtual void Accepts(const ITMTask& task, bool& accept) const;
+    // Judges the typed value when the provider has one this kind can judge,
+    // otherwise the QVariant (MatchVariant).
     virtual void MatchValue(const ITMTask& task, bool& accept) const;
     // The verdict on one value of the tested field (a null QVariant: no value).
     virtual bool AcceptsValue(const QVariant& value) const = 0;
@@ -78,6 +81,12 @@ public:
     static std::unique_ptr<TTMFilterItemField> Create(const QString& className, TTMFilterItem* owner);
 
 protected:
+    // The verdict on a typed value, stored in accept; false (accept left
+    // alone) for a form this kind does not judge, which then goes as a QVariant.
+    virtual bool MatchTyped(const TFilterValue& value, bool& accept) const = 0;
+    // The verdict on the QVariant value, stored in accept.
+    virtual void MatchVariant(const QVariant& value, bool& accept) const { accept = AcceptsValue(value); }
+
     static bool IsNoValue(const QVariant& value) { return !value.isValid() || value.isNull(); }
 
 private:

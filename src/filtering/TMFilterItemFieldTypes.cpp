@@ -5,6 +5,7 @@
 #include "base/KernelErrors.h"
 #include "filtering/DateRanges.h"
 #include "filtering/TMFilterManager.h"
+#include "filtering/TMFilterValueProvider.h"
 #include "kernel/FilterFieldNames.h"
 
 #include <QCoreApplication>
@@ -61,9 +62,22 @@ inline char32_t Upper(char16_t c)
 bool ContainsUpper(QStringView hay, QStringView upperNeedle)
 {
     const qsizetype m = upperNeedle.size();
+    if (m == 0)
+        return true;
+    // Most places of a name cannot start a match, and a plain character tells
+    // so by two comparisons: an ASCII character whose upper case is the
+    // needle's first is that character or its lower case. Characters beyond
+    // ASCII go to the full comparison.
+    const char16_t first = upperNeedle[0].unicode();
+    const char16_t firstLower = (first >= u'A' && first <= u'Z') ? first + (u'a' - u'A') : first;
+    const char16_t* h = hay.utf16();
+    const char16_t* n = upperNeedle.utf16();
     for (qsizetype i = 0; i + m <= hay.size(); ++i) {
+        const char16_t c = h[i];
+        if (c < 0x80 && c != first && c != firstLower)
+            continue;
         qsizetype j = 0;
-        while (j < m && Upper(hay[i + j].unicode()) == upperNeedle[j].unicode())
+        while (j < m && Upper(h[i + j]) == n[j])
             ++j;
         if (j == m)
             return true;
@@ -210,10 +224,22 @@ bool TTMFilterItemField_Date::AcceptsValue(const QVariant& value) const
 {
     bool isNumber = false;
     const double x = IsNoValue(value) ? 0 : ToNumber(value, &isNumber);
-    if (!isNumber)
-        return m_includeEmpty || m_mode == TMDateFilterMode::None;
+    return isNumber ? AcceptsDate(x) : AcceptsNoDate();
+}
 
-    const TDateTime date = DateUtil::DateOf(x);
+bool TTMFilterItemField_Date::MatchTyped(const TFilterValue& value, bool& accept) const
+{
+    switch (value.kind) {
+    case TFilterValue::Kind::None: accept = AcceptsNoDate(); return true;
+    case TFilterValue::Kind::Integer: accept = AcceptsDate(value.integer); return true;
+    case TFilterValue::Kind::Date: accept = AcceptsDate(value.date); return true;
+    default: return false;
+    }
+}
+
+bool TTMFilterItemField_Date::AcceptsDate(double days) const
+{
+    const TDateTime date = DateUtil::DateOf(days);
     switch (m_mode) {
     case TMDateFilterMode::Range: return InRange(date);
     case TMDateFilterMode::Compare: return Compares(date);
@@ -287,9 +313,17 @@ void TTMFilterItemField_String::LoadFromArchive(TTMArch& archive)
     StoreText(archive.ReadString());
 }
 
-void TTMFilterItemField_String::MatchValue(const ITMTask& task, bool& accept) const
+bool TTMFilterItemField_String::MatchTyped(const TFilterValue& value, bool& accept) const
 {
-    const QVariant value = GetValue(task);
+    switch (value.kind) {
+    case TFilterValue::Kind::None: return true;
+    case TFilterValue::Kind::Text: accept = ContainsUpper(*value.text, m_upperText); return true;
+    default: return false;
+    }
+}
+
+void TTMFilterItemField_String::MatchVariant(const QVariant& value, bool& accept) const
+{
     if (!IsNoValue(value))
         accept = AcceptsValue(value);
 }
@@ -351,6 +385,15 @@ void TTMFilterItemField_Integer::LoadFromArchive(TTMArch& archive)
     TTMFilterItemField::LoadFromArchive(archive);
     m_value = archive.ReadInt32();
     m_active = archive.ReadBool();
+}
+
+bool TTMFilterItemField_Integer::MatchTyped(const TFilterValue& value, bool& accept) const
+{
+    switch (value.kind) {
+    case TFilterValue::Kind::None: accept = true; return true;
+    case TFilterValue::Kind::Integer: accept = value.integer == m_value; return true;
+    default: return false;
+    }
 }
 
 bool TTMFilterItemField_Integer::AcceptsValue(const QVariant& value) const
@@ -469,11 +512,8 @@ bool TTMFilterItemField_Array::AcceptsValue(const QVariant& value) const
 {
     if (IsNoValue(value))
         return !m_hideEmpty;
-    if (const int* number = Peek<int>(value, QMetaType::Int)) {
-        // Its text form is a key exactly when the number is one of the keys
-        // that are numbers written plainly.
-        return std::binary_search(m_numberKeys.cbegin(), m_numberKeys.cend(), *number);
-    }
+    if (const int* number = Peek<int>(value, QMetaType::Int))
+        return AcceptsNumber(*number);
     if (const QString* key = Peek<QString>(value, QMetaType::QString))
         return m_values.contains(*key);
     if (value.typeId() != QMetaType::QStringList && value.typeId() != QMetaType::QVariantList)
@@ -485,4 +525,20 @@ bool TTMFilterItemField_Array::AcceptsValue(const QVariant& value) const
         return !m_hideEmpty;
     return m_values.isEmpty()
            || std::any_of(keys.cbegin(), keys.cend(), [this](const QString& key) { return m_values.contains(key); });
+}
+
+bool TTMFilterItemField_Array::MatchTyped(const TFilterValue& value, bool& accept) const
+{
+    switch (value.kind) {
+    case TFilterValue::Kind::None: accept = !m_hideEmpty; return true;
+    case TFilterValue::Kind::Integer: accept = AcceptsNumber(value.integer); return true;
+    default: return false;
+    }
+}
+
+bool TTMFilterItemField_Array::AcceptsNumber(int number) const
+{
+    // Its text form is a key exactly when the number is one of the keys that
+    // are numbers written plainly.
+    return std::binary_search(m_numberKeys.cbegin(), m_numberKeys.cend(), number);
 }

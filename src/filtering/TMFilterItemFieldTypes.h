@@ -58,7 +58,12 @@ public:
     void LoadFromArchive(TTMArch& archive) override;
     bool AcceptsValue(const QVariant& value) const override;
 
+protected:
+    bool MatchTyped(const TFilterValue& value, bool& accept) const override;
+
 private:
+    bool AcceptsDate(double days) const;
+    bool AcceptsNoDate() const { return m_includeEmpty || m_mode == TMDateFilterMode::None; }
     bool InRange(TDateTime date) const;
     bool Compares(TDateTime date) const;
 
@@ -88,9 +93,12 @@ public:
     void Assign(const TTMFilterItemField& other) override;
     void SaveToArchive(TTMArch& archive) const override;
     void LoadFromArchive(TTMArch& archive) override;
-    // A task without the value keeps the verdict it had.
-    void MatchValue(const ITMTask& task, bool& accept) const override;
     bool AcceptsValue(const QVariant& value) const override;
+
+protected:
+    // A task without the value keeps the verdict it had.
+    bool MatchTyped(const TFilterValue& value, bool& accept) const override;
+    void MatchVariant(const QVariant& value, bool& accept) const override;
 
 private:
     void StoreText(const QString& text);
@@ -118,6 +126,9 @@ public:
     void SaveToArchive(TTMArch& archive) const override;
     void LoadFromArchive(TTMArch& archive) override;
     bool AcceptsValue(const QVariant& value) const override;
+
+protected:
+    bool MatchTyped(const TFilterValue& value, bool& accept) const override;
 
 private:
     qint32 m_value = 0;
@@ -154,7 +165,11 @@ public:
     void LoadFromArchive(TTMArch& archive) override;
     bool AcceptsValue(const QVariant& value) const override;
 
+protected:
+    bool MatchTyped(const TFilterValue& value, bool& accept) const override;
+
 private:
+    bool AcceptsNumber(int number) const;
     void KeysChanged();
 
     QMap<QString, QString> m_values;
