@@ -89,8 +89,6 @@ void TArch::Flush()
     const qint64 size = m_out.Size();
     m_out.Clear();
     WriteDevice(m_out.Data(), size);
-    if (m_onePiece)
-        m_out.Release();
 }
 
 qint64 TArch::BytesLeft() const
@@ -99,12 +97,6 @@ qint64 TArch::BytesLeft() const
         return -1;
     const qint64 readAhead = m_buffered ? m_in.size() - m_inPos : 0;
     return readAhead + m_stream->size() - m_stream->pos();
-}
-
-void TArch::WriteInOnePiece(qint64 expected)
-{
-    m_onePiece = true;
-    m_out.Reserve(expected);
 }
 
 bool TArch::Refill()
@@ -162,7 +154,7 @@ void TArch::WriteBeyondBuffer(const char* buffer, qint64 count)
         return;
     }
     m_out.Append(buffer, count);
-    if (!m_onePiece && m_out.Size() >= kFlushAt)
+    if (m_out.Size() >= kFlushAt)
         Flush();
 }
 

@@ -60,9 +60,6 @@ public:
     // reaches the device only with Flush() (which raises EWriteError on failure).
     void SetBuffered(bool on);
     void Flush();
-    // While buffered, keeps everything written until Flush(), which then hands
-    // it to the device in one write; room for `expected` bytes is made at once.
-    void WriteInOnePiece(qint64 expected);
     // The bytes still to read, or -1 when the stream cannot tell.
     qint64 BytesLeft() const;
 
@@ -103,7 +100,7 @@ protected:
     // Likewise a primitive written while buffered.
     void WriteExact(const char* buffer, qint64 count)
     {
-        if (m_buffered && (m_onePiece || m_out.Size() + count < kFlushAt)) {
+        if (m_buffered && m_out.Size() + count < kFlushAt) {
             m_out.Append(buffer, count);
             return;
         }
@@ -126,7 +123,6 @@ private:
     QByteArray m_in;  // read ahead, from m_inPos on not yet consumed
     qsizetype m_inPos = 0;
     TArchOutput m_out;  // written, not yet on the device
-    bool m_onePiece = false;  // m_out goes to the device only with Flush()
 };
 
 // Adds the state of the database format: direction, the version and the edition
