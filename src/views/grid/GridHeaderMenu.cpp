@@ -63,8 +63,9 @@ GridHeaderMenu::GridHeaderMenu(TableGrid* grid, int columnId, QWidget* parent) :
     const Qt::Alignment horizontal = column->alignment & Qt::AlignHorizontal_Mask;
     const std::pair<QString, Qt::Alignment> alignments[] = {
         {tr("Align Left"), Qt::AlignLeft}, {tr("Align Right"), Qt::AlignRight}, {tr("Align Center"), Qt::AlignHCenter}};
-    for (const auto& [caption, align] : alignments) {
-        addItem(alignment, caption, true, true, horizontal == align,
+    for (const auto& entry : alignments) {
+        const Qt::Alignment align = entry.second;  // a named copy: lambdas may not capture bindings
+        addItem(alignment, entry.first, true, true, horizontal == align,
             [grid, columnId, align] { grid->setColumnAlignment(columnId, align); });
     }
     addSeparator();

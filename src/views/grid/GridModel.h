@@ -43,7 +43,7 @@ public:
     void setRecordFilter(GridRowIndex::RecordFilter filter) { m_filter = std::move(filter); }
     void setSort(std::vector<GridSortEntry> sort) { m_sort = std::move(sort); }
     void setGrouping(std::vector<GridSortEntry> grouping) { m_grouping = std::move(grouping); }
-    const std::vector<GridSortEntry>& sort() const { return m_sort; }
+    const std::vector<GridSortEntry>& sortEntries() const { return m_sort; }
     const std::vector<GridSortEntry>& grouping() const { return m_grouping; }
     // Re-filters, re-sorts and re-groups (a model reset).
     void refresh();

@@ -132,7 +132,7 @@ int Order(const T& a, const T& b)
 
 int CompareByKey(const GridDataSource& source, const auto& key, int a, int b)
 {
-    using Form = std::remove_cvref_t<decltype(key)>::Form;
+    using Form = typename std::remove_cvref_t<decltype(key)>::Form;
     if (key.custom)
         return source.compare(a, b, key.columnId, key.grouping);
     const size_t x = static_cast<size_t>(a);
