@@ -114,6 +114,7 @@ QWidget* FieldChooserPage()
     grid->setColumnVisible(Status, false);
     chooser->list()->setCurrentRow(3);
     chooser->list()->setFocus();
+    page->adjustSize();  // the dialog's own size, not a stretched page
     return page;
 }
 
