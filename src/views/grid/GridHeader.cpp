@@ -1,6 +1,7 @@
 #include "views/grid/GridHeader.h"
 
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyleOptionHeader>
 
 GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
@@ -27,6 +28,17 @@ void GridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logical
         return;
     // The style draws "up" for what Qt calls a descending indicator.
     option->sortIndicator = *it == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+}
+
+QSize GridHeader::sectionSizeFromContents(int logicalIndex) const
+{
+    QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    // Qt makes room for its one indicator only while it shows it; ours may stand
+    // on any column, and the style leaves it out of a section too narrow for it.
+    // The same room as Qt's, so that a best fit keeps the direction in sight.
+    if (!isSortIndicatorShown())
+        size.rwidth() += size.height() + style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    return size;
 }
 
 void GridHeader::mousePressEvent(QMouseEvent* event)

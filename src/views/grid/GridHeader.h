@@ -20,6 +20,7 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
+    QSize sectionSizeFromContents(int logicalIndex) const override;
 
 private:
     QHash<int, Qt::SortOrder> m_indicators;

@@ -299,6 +299,21 @@ TEST_F(TableGridTest, ClickingHeadersSortsOneColumnAndCtrlClickAddsColumns)
     EXPECT_EQ(grid.sort(), (std::vector<GridSortEntry>{{Id, Qt::AscendingOrder}}));
 }
 
+TEST_F(TableGridTest, BestFitLeavesRoomForTheSortDirectionOnEveryColumn)
+{
+    // The style leaves the direction out of a section too narrow for it, and any
+    // column may be one of the sorted ones: the room is that of a stock header
+    // that shows its indicator.
+    QHeaderView stock(Qt::Horizontal);
+    stock.setModel(grid.header()->model());
+    stock.setSortIndicatorShown(true);
+    for (int columnId : {Priority, Name}) {
+        const int logical = grid.logicalOf(columnId);
+        grid.bestFit(columnId);
+        EXPECT_GE(grid.header()->sectionSize(logical), stock.sectionSizeHint(logical)) << columnId;
+    }
+}
+
 TEST_F(TableGridTest, DraggedRowsCarryTheirRecordIdsAndTheOwnersExtraData)
 {
     grid.setSort({{Id, Qt::DescendingOrder}});
