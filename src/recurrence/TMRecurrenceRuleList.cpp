@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <type_traits>
 #include <typeinfo>
 
 namespace {
@@ -31,46 +32,33 @@ TTMRecurrenceRuleList::TSix::TSix(TDateTime start)
 {
 }
 
-TTMRecurrenceRuleBase& TTMRecurrenceRuleList::TSix::Of(quint8 kind)
+template <typename F>
+decltype(auto) TTMRecurrenceRuleList::TSix::Visit(quint8 kind, F&& f)
 {
     switch (kind) {
     case RuleKind::Hourly:
-        return hourly;
+        return f(hourly);
     case RuleKind::Daily:
-        return daily;
+        return f(daily);
     case RuleKind::Weekly:
-        return weekly;
+        return f(weekly);
     case RuleKind::Monthly:
-        return monthly;
+        return f(monthly);
     case RuleKind::Annually:
-        return annually;
+        return f(annually);
     default:
-        return once;
+        return f(once);
     }
+}
+
+TTMRecurrenceRuleBase& TTMRecurrenceRuleList::TSix::Of(quint8 kind)
+{
+    return Visit(kind, [](TTMRecurrenceRuleBase& rule) -> TTMRecurrenceRuleBase& { return rule; });
 }
 
 void TTMRecurrenceRuleList::TSix::Reset(quint8 kind, TDateTime start)
 {
-    switch (kind) {
-    case RuleKind::Hourly:
-        hourly = TTMRecurrenceRuleHourly(start);
-        break;
-    case RuleKind::Daily:
-        daily = TTMRecurrenceRuleDaily(start);
-        break;
-    case RuleKind::Weekly:
-        weekly = TTMRecurrenceRuleWeekly(start);
-        break;
-    case RuleKind::Monthly:
-        monthly = TTMRecurrenceRuleMonthly(start);
-        break;
-    case RuleKind::Annually:
-        annually = TTMRecurrenceRuleAnnually(start);
-        break;
-    default:
-        once = TTMRecurrenceRuleOnce(start);
-        break;
-    }
+    Visit(kind, [start](auto& rule) { rule = std::remove_reference_t<decltype(rule)>(start); });
 }
 
 // An empty list's rules are never shown before they are reset, loaded or

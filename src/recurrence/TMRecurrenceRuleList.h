@@ -63,6 +63,9 @@ private:
         TTMRecurrenceRuleBase& Of(quint8 kind);
         // Back to the default rule of the kind, starting at `start`.
         void Reset(quint8 kind, TDateTime start);
+        // Calls `f` with the rule of a kind as its own class: the one switch over the kinds.
+        template <typename F>
+        decltype(auto) Visit(quint8 kind, F&& f);
 
         TTMRecurrenceRuleHourly hourly;
         TTMRecurrenceRuleDaily daily;
