@@ -91,16 +91,6 @@ TTMFilterManager* TTMFilterItemField::Manager() const
     return m_owner ? m_owner->GetManager() : nullptr;
 }
 
-QVariant TTMFilterItemField::GetValue(const ITMTask& task) const
-{
-    const TTMFilterManager* manager = Manager();
-    const ITMFilterValueProvider* provider = manager ? manager->ValueProvider() : nullptr;
-    if (!provider)
-        return QVariant();
-    const int code = FieldCode(*provider);
-    return code < 0 ? QVariant() : provider->FieldValue(code, task);
-}
-
 int TTMFilterItemField::FieldCode(const ITMFilterValueProvider& provider) const
 {
     // Comparing with the name we resolved costs a length check and, for a

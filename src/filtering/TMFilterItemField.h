@@ -64,9 +64,6 @@ public:
     virtual void MatchValue(const ITMTask& task, bool& accept) const;
     // The verdict on one value of the tested field (a null QVariant: no value).
     virtual bool AcceptsValue(const QVariant& value) const = 0;
-    // The task's value of the field this condition tests; null when the task
-    // has none, the name is no field or no value provider is installed.
-    virtual QVariant GetValue(const ITMTask& task) const;
 
     // The manager of the filter holding this condition, or none.
     TTMFilterManager* Manager() const;
