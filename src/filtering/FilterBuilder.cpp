@@ -8,12 +8,10 @@
 #include "kernel/ITMCategory.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
-#include "recurrence/TMRecurrenceRuleList.h"
 
 #include <QStringList>
 
 #include <array>
-#include <cstddef>
 
 namespace {
 
@@ -92,7 +90,6 @@ private:
     // enough that its lines are still cached then.
     static constexpr int kTaskDistance = 16;
     static constexpr int kNameDistance = 8;
-    static constexpr std::size_t kCacheLine = 64;
 
     static int Slot(int position) { return position % kTaskDistance; }
 
@@ -102,19 +99,7 @@ private:
         m_ring[Slot(position)] = task;
         if (!task)
             return;
-        // The first line holds the virtual table pointer and the name; the
-        // fields the conditions test first (status, done, whether there is a
-        // due date) are the task's last members. A due date asks the rule
-        // list, whose own fields and the one-off rule (the rule of most tasks)
-        // are its last two lines. A prefetch is only a hint: a wrong guess of
-        // the layout costs time, never a result.
-        const auto* held = static_cast<const TTMTask*>(task);
-        const char* bytes = reinterpret_cast<const char*>(held);
-        __builtin_prefetch(bytes);
-        __builtin_prefetch(bytes + sizeof(TTMTask) - 1);
-        const char* rulesEnd = reinterpret_cast<const char*>(&held->TTMTask::RecurrenceRules()) + sizeof(TTMRecurrenceRuleList);
-        __builtin_prefetch(rulesEnd - 1);
-        __builtin_prefetch(rulesEnd - 1 - kCacheLine);
+        static_cast<const TTMTask*>(task)->Prefetch();
     }
 
     const TTMTaskManager& m_tasks;

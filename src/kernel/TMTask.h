@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include <cstddef>
+
 class ITMCategory;
 class ITMRecurrenceRuleList;
 class ITMTaskManager;
@@ -248,6 +250,21 @@ public:
     // Copies every field of another task but its id, without stamping; the
     // other task's resources are assigned to this one when both have a kernel.
     void AssignFrom(const ITMTask& other);
+
+    // A hint for a pass over many tasks, given a few tasks ahead: asks the
+    // memory for the lines such a pass reads (the first; the last, with the
+    // status, done flag and category; the rule list's end, where a due date
+    // looks). Changes nothing; a layout it guesses wrong costs time only.
+    void Prefetch() const
+    {
+        constexpr std::ptrdiff_t kCacheLine = 64;
+        const char* bytes = reinterpret_cast<const char*>(this);
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + sizeof(TTMTask) - 1);
+        const char* rulesEnd = reinterpret_cast<const char*>(&m_rules) + sizeof(m_rules);
+        __builtin_prefetch(rulesEnd - 1);
+        __builtin_prefetch(rulesEnd - 1 - kCacheLine);
+    }
 
     // Set by the owning list and manager when they create the task.
     void AttachToList(TTMTaskList* list) { m_list = list; }
