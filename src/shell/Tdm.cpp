@@ -1,0 +1,143 @@
+#include "shell/Tdm.h"
+
+#include "base/Edition.h"
+#include "document/TMFacade.h"
+#include "kernel/TTMTaskManager.h"
+#include "persistence/Settings.h"
+#include "platform/Autostart.h"
+#include "shell/ActionList.h"
+#include "shell/ActionUpdatePass.h"
+#include "shell/DesktopClipboard.h"
+#include "shell/LookAndFeel.h"
+#include "shell/MessageBoxPrompt.h"
+#include "views/controllers/ActionHooks.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <exception>
+
+namespace {
+constexpr int MinuteMs = 60 * 1000;
+}
+
+Tdm::Tdm(const AppPaths& paths, IPrompt* prompt, QObject* parent)
+    : QObject(parent)
+    , m_paths(paths)
+    , m_settings(std::make_unique<TTMApplicationPropManager>())
+    , m_prompt(prompt)
+    , m_clipboard(std::make_unique<TDesktopClipboard>())
+{
+    if (!m_prompt) {
+        m_ownPrompt = std::make_unique<TMessageBoxPrompt>();
+        m_prompt = m_ownPrompt.get();
+    }
+    m_paths.CreateFolders();
+    // The tips file is read by the tips dialog; an empty one means "no tips".
+    if (!QFile::exists(m_paths.TipsFile())) {
+        QDir().mkpath(QFileInfo(m_paths.TipsFile()).absolutePath());
+        QFile tips(m_paths.TipsFile());
+        tips.open(QIODevice::WriteOnly);
+    }
+
+    m_settings->SetPaths(m_paths);
+    try {
+        m_settings->LoadSettings();
+    } catch (const std::exception&) {
+        // An unreadable settings file leaves the defaults; it is rewritten at exit.
+    }
+    m_settingsSubscription = m_settings->Subscribe(this);
+    m_homePage = ReadHomePage();
+
+    m_kernel = std::make_unique<TTMFacade>(m_prompt, m_clipboard.get());
+    m_actions = new TActionList(EditionCode(), this);
+    m_updatePass = new TActionUpdatePass(m_actions, [this] { return m_kernel->HasDatabase(); }, this);
+
+    m_minute.setInterval(MinuteMs);
+    connect(&m_minute, &QTimer::timeout, this, &Tdm::MinuteTick);
+    m_minute.start();
+
+    BindOwnCommands();
+    ApplyGeneral();
+}
+
+Tdm::~Tdm()
+{
+    m_autoSave.stop();
+    m_minute.stop();
+    SaveSettings();
+}
+
+QAction* Tdm::Action(const QString& name) const
+{
+    return m_actions->Find(name);
+}
+
+QString Tdm::ReadHomePage() const
+{
+    try {
+        return TSettings(m_paths.IniFile()).ReadString(QStringLiteral("Links"), QStringLiteral("HomePage"), QString());
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+void Tdm::SaveSettings()
+{
+    try {
+        m_settings->SaveSettings();
+    } catch (const std::exception& e) {
+        m_prompt->Inform(tr("The settings could not be saved: %1").arg(QString::fromLocal8Bit(e.what())));
+    }
+}
+
+void Tdm::GeneralChanged(TTMApplicationPropManager*)
+{
+    ApplyGeneral();
+}
+
+void Tdm::TaskListChanged(TTMApplicationPropManager*)
+{
+    emit TaskListSettingsChanged();
+}
+
+void Tdm::ApplyGeneral()
+{
+    Autostart::Apply(m_settings->AutoRun(), m_paths.ExecutablePath());
+    const qint32 minutes = m_settings->AutoSaveMin();
+    if (minutes > 0) {
+        m_autoSave.setInterval(minutes * MinuteMs);
+        m_autoSave.start();
+    } else {
+        m_autoSave.stop();
+    }
+    LookAndFeel::Apply(m_settings->LookAndFeel());
+    if (QAction* chosen = Action(QLatin1String(LookAndFeel::ActionName(m_settings->LookAndFeel()))))
+        chosen->setChecked(true);
+}
+
+void Tdm::MinuteTick()
+{
+    // A failing reminder check must not stop the clock; the next minute tries again.
+    try {
+        if (m_kernel->HasDatabase())
+            m_kernel->Tasks()->CheckReminders();
+    } catch (const std::exception&) {
+    }
+}
+
+void Tdm::BindOwnCommands()
+{
+    auto* looks = new QActionGroup(this);
+    for (qint32 kind : {LookAndFeel::Flat, LookAndFeel::Standard, LookAndFeel::UltraFlat}) {
+        QAction* action = Action(QLatin1String(LookAndFeel::ActionName(kind)));
+        looks->addAction(action);
+        TActionHooks* hooks = TActionHooks::Of(action);
+        hooks->SetOnExecute([this, kind](QAction*) { m_settings->SetLookAndFeel(kind); });
+        hooks->SetOnUpdate([](QAction* a) { a->setEnabled(true); });
+    }
+}

@@ -1,0 +1,61 @@
+// The main window: it arranges the task grid, the dock panels, the menus,
+// toolbars, navigation bar, status bar and tray icon around the data module's
+// commands, restores and keeps its layout, and saves everything when it goes.
+// The work itself is the controllers'; this class only assembles.
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QDockWidget;
+class QLabel;
+class QMenu;
+class QToolBox;
+class TGlobalHotkeys;
+class TLayoutFiles;
+class TTrayController;
+class Tdm;
+
+class TFrmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFrmMain(Tdm* dm, QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    void RefreshCaption();
+    void ShowStatus(const QString& text);
+    QDockWidget* Dock(const QString& objectName) const;
+    TTrayController* Tray() const { return m_tray; }
+    // Brings the window back, from the tray or minimised, and to the front.
+    void BringToFront();
+    // Shows the window the first time: maximised on a first start or with a
+    // foreign layout, else as it was left; or straight into the tray.
+    void ShowAtStart(bool inTray);
+
+signals:
+    // A file of the history was chosen.
+    void OpenFileRequested(const QString& path);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildDocks();
+    void BuildMenusAndBars();
+    void BuildFileHistory();
+    void BuildPanelsMenus();
+    void BindWindowCommands();
+    void RegisterHotkeys();
+    void RunNewTask();
+
+    Tdm* m_dm;
+    std::unique_ptr<TLayoutFiles> m_layout;
+    TTrayController* m_tray = nullptr;
+    TGlobalHotkeys* m_hotkeys = nullptr;
+    QToolBox* m_navigation = nullptr;
+    QLabel* m_status = nullptr;
+    QMenu* m_fileHistory = nullptr;
+    bool m_layoutRestorable = false;
+};

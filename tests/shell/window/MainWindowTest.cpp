@@ -1,0 +1,121 @@
+// The main window's frame: its panels, bars and caption in each edition, the
+// texts of the file history, the stored layout and the tray's balloons.
+#include "shell/ShellTestSupport.h"
+#include "shell/window/AboutDialog.h"
+#include "shell/window/FrmMain.h"
+#include "shell/window/LayoutFiles.h"
+#include "shell/window/WindowTexts.h"
+
+#include "persistence/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+namespace {
+
+using shelltest::TShellFixture;
+
+TEST(MainWindow, CaptionPerEdition)
+{
+    struct Case {
+        quint8 edition;
+        const char* path;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {Edition::Desk, "", "Tarvo Desk"},
+        {Edition::Desk, "/home/ann/tasks.tvdb", "Tarvo Desk [/home/ann/tasks.tvdb] "},
+        {Edition::Crew, "/srv/team.tvdb", "Tarvo Crew [/srv/team.tvdb] "},
+        {Edition::Solo, "/home/ann/Data/tm_date.dat", "Tarvo Solo"},
+    };
+    for (const Case& c : cases) {
+        const QString title = c.edition == Edition::Solo ? QStringLiteral("Tarvo Solo")
+            : c.edition == Edition::Crew                 ? QStringLiteral("Tarvo Crew")
+                                                         : QStringLiteral("Tarvo Desk");
+        EXPECT_EQ(WindowTexts::Caption(c.edition, title, QLatin1String(c.path)), QLatin1String(c.caption));
+    }
+}
+
+TEST(MainWindow, HistoryEntriesShortenLongPaths)
+{
+    const QString at45 = QStringLiteral("/home/ann/") + QString(35, QLatin1Char('a'));
+    const QString at46 = at45 + QLatin1Char('b');
+    const QString at60 = QStringLiteral("/home/ann/projects/") + QString(41, QLatin1Char('c'));
+    EXPECT_EQ(WindowTexts::HistoryEntry(at45), at45);
+    EXPECT_EQ(WindowTexts::HistoryEntry(at46), QStringLiteral("... ") + at46.right(46));
+    EXPECT_EQ(WindowTexts::HistoryEntry(at60), QStringLiteral("... ") + at60.right(46));
+    EXPECT_EQ(WindowTexts::HistoryEntry(at60).size(), 50);
+}
+
+TEST(MainWindow, PanelsAndBarsPerEdition)
+{
+    struct Case {
+        quint8 edition;
+        bool resourceBars;
+        bool fileCommands;
+    };
+    for (const Case& c : {Case{Edition::Desk, false, true}, Case{Edition::Solo, false, false},
+             Case{Edition::Crew, true, true}}) {
+        TShellFixture shell(c.edition);
+        TFrmMain window(shell.dm.get());
+        for (const char* dock : {"dxDPNavigation", "dxDockPanel_CategoryTree", "dxDockPanel_Filters",
+                 "dxDockPanel_Note", "dxDockPanel_Search", "dxDockPanel_CategoryList"})
+            EXPECT_NE(window.Dock(QLatin1String(dock)), nullptr) << dock;
+        EXPECT_EQ(window.Dock(QStringLiteral("dxDPResourceAssignment")) != nullptr, c.resourceBars);
+        EXPECT_EQ(window.findChild<QToolBar*>(QStringLiteral("Resource")) != nullptr, c.resourceBars);
+        EXPECT_EQ(window.findChild<QToolBar*>(QStringLiteral("Views")) != nullptr, c.resourceBars);
+        auto* file = window.menuBar()->findChild<QMenu*>(QStringLiteral("menuFile"));
+        ASSERT_NE(file, nullptr);
+        const bool hasOpen = file->actions().contains(shell.dm->Action(QStringLiteral("ActionOpenDatabase")))
+            && shell.dm->Action(QStringLiteral("ActionOpenDatabase"));
+        EXPECT_EQ(hasOpen, c.fileCommands);
+        auto* resources = window.menuBar()->findChild<QMenu*>(QStringLiteral("menuResources"));
+        EXPECT_EQ(resources->menuAction()->isVisible(), c.resourceBars);
+    }
+}
+
+TEST(MainWindow, FirstStartMarksTheLayoutVersion)
+{
+    TShellFixture shell;
+    const QString versionFile = shell.Paths().LayoutVersionFile();
+    { TFrmMain window(shell.dm.get()); }
+    EXPECT_EQ(TSettings(versionFile).ReadInteger(QStringLiteral("Version"), QStringLiteral("Value"), 0), 29);
+
+    TLayoutFiles layout(shell.Paths());
+    EXPECT_TRUE(layout.TakeLayoutVersion()) << "a layout of this version may be restored";
+    {
+        TSettings file(versionFile);
+        file.WriteInteger(QStringLiteral("Version"), QStringLiteral("Value"), 28);
+        file.UpdateFile();
+    }
+    EXPECT_FALSE(layout.TakeLayoutVersion()) << "a foreign layout is not restored";
+}
+
+TEST(MainWindow, BalloonOnTheFirstFourTripsToTheTray)
+{
+    TShellFixture shell;
+    TLayoutFiles layout(shell.Paths());
+    std::vector<bool> shown;
+    for (int trip = 0; trip < 6; ++trip)
+        shown.push_back(layout.TakeBalloon());
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, true, false, false}));
+
+    {
+        TSettings placement(shell.Paths().FormPlacementFile(QStringLiteral("TFrmMain")));
+        placement.DeleteKey(QStringLiteral("Tray"), QStringLiteral("HintCount"));
+        placement.UpdateFile();
+    }
+    EXPECT_TRUE(layout.TakeBalloon()) << "deleting the counter brings the balloons back";
+}
+
+TEST(MainWindow, AboutShowsVersionAndBuild)
+{
+    EXPECT_EQ(TAboutDialog::VersionLine(QStringLiteral("0.1.0.7"), QStringLiteral("Tasks.")),
+        QStringLiteral("Version: 0.1.0  (Build: 7) Tasks."));
+}
+
+}  // namespace
