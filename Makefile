@@ -3,7 +3,7 @@
 PRESET ?= asan
 JOBS   ?= 2
 
-.PHONY: all deps configure build check test dev release fuzz bench clean run
+.PHONY: all deps configure build check test dev release fuzz bench clean run demo
 
 all: build
 
@@ -35,10 +35,19 @@ bench: deps
 	@$(MAKE) --no-print-directory build PRESET=release
 	@./build/release/bench/tarvo_bench
 
-# The README's first command. Until the main window exists it builds the
-# command-line tool and shows it at work on a fresh database in a temporary
-# folder, which is removed afterwards.
+# The README's first command: Tarvo Desk on the user's own database (the
+# first start asks where to create one). Without a display it says so in one
+# line and shows the command-line tool at work on a fresh database instead.
 run: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tarvo tarvo-desk
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then exec ./build/release/tarvo-desk; fi; \
+	echo "No display (DISPLAY and WAYLAND_DISPLAY are unset): showing the command-line tool instead."; \
+	$(MAKE) --no-print-directory demo
+
+# The command-line tool at work on a fresh database in a temporary folder,
+# which is removed afterwards.
+demo:
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS) --target tarvo
 	@set -e; dir=$$(mktemp -d); trap 'rm -rf "$$dir"' EXIT; cd "$$dir"; \
