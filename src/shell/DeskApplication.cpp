@@ -4,6 +4,7 @@
 #include "document/TMFacade.h"
 #include "platform/AppPaths.h"
 #include "platform/DatabaseFile.h"
+#include "shell/LookAndFeel.h"
 #include "shell/Tdm.h"
 #include "shell/window/FrmMain.h"
 
@@ -26,6 +27,9 @@ int Run(QApplication& app)
     QApplication::setApplicationDisplayName(EditionTitle());
     QApplication::setQuitOnLastWindowClosed(false);
 
+    // A desktop without a platform theme cannot tell the program it is dark; this says so.
+    if (qgetenv("TARVO_PALETTE") == "dark")
+        LookAndFeel::ApplyDarkPalette();
     auto dm = std::make_unique<Tdm>(AppPaths::ForApplication());
     const QStringList args = app.arguments();
     if (args.size() > 1 && QFileInfo::exists(args.at(1))) {
