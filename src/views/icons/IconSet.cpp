@@ -85,8 +85,8 @@ constexpr TCommandIcon CommandIcons[] = {
     {"ActionPasteFromClipboard", "edit-paste"},
     {"ActionTaskMoveUp", "go-up"},
     {"ActionTaskMoveDown", "go-down"},
-    {"ActionPriorityUp", "pan-up"},
-    {"ActionDecreasePriority", "pan-down"},
+    {"ActionPriorityUp", "own/priority-up"},
+    {"ActionDecreasePriority", "own/priority-down"},
     {"ActionTaskListClearSorting", "view-sort-ascending"},
     {"ActionSetDueDateForTasks", "x-office-calendar"},
     {"ActionFindTasks", "edit-find"},
@@ -196,7 +196,7 @@ constexpr TColouredGlyph PriorityGlyphs[TIconSet::PriorityCount] = {
 
 // Created, Open, Waiting, Put On Hold, Cancelled, Ok.
 constexpr TColouredGlyph StatusGlyphs[TIconSet::StatusCount] = {
-    {"radio", Grey},
+    {"own/status-created", Grey},
     {"media-playback-start", Blue},
     {"emoji-recent", Amber},
     {"media-playback-pause", Purple},
