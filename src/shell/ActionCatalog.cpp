@@ -81,7 +81,7 @@ const TActionSpec Rows[] = {
     {"ActionCollapseAll", T("Collapse All"), "Ctrl+Alt+C", T("Collapse every group of the grid"), Data},
     {"ActionAlwaysExpand", T("Always Expand"), "", T("Keep every group of the grid expanded"),
         Data | Checkable},
-    {"ActionShowNotes", T("Show Notes"), "", T("Show each task's note under it"), Data | Checkable},
+    {"dxBarButtonGridPreview", T("Show Notes"), "", T("Show each task's note under it"), Data | Checkable},
     {"ActionColumns", T("Columns..."), "", T("Choose the grid's columns"), Data},
     {"ActionTaskListColumns", T("Tasks List Columns"), "", T("Show or hide columns of the task list"), Data},
     {"ActionResourceColumns", T("Resource Columns"), "", T("Show or hide columns of the people list"),
