@@ -7,6 +7,7 @@
 #include "shell/LookAndFeel.h"
 #include "shell/Tdm.h"
 #include "shell/window/FrmMain.h"
+#include "views/icons/IconSet.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -26,6 +27,7 @@ int Run(QApplication& app)
     QApplication::setApplicationName(EditionTitle());
     QApplication::setApplicationDisplayName(EditionTitle());
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(TIconSet::Program(TIconSet::RunningEdition()));
 
     // A desktop without a platform theme cannot tell the program it is dark; this says so.
     if (qgetenv("TARVO_PALETTE") == "dark")

@@ -11,6 +11,7 @@
 #include "shell/LookAndFeel.h"
 #include "shell/MessageBoxPrompt.h"
 #include "views/controllers/ActionHooks.h"
+#include "views/icons/IconSet.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -55,6 +56,7 @@ Tdm::Tdm(const AppPaths& paths, IPrompt* prompt, QObject* parent)
 
     m_kernel = std::make_unique<TTMFacade>(m_prompt, m_clipboard.get());
     m_actions = new TActionList(EditionCode(), this);
+    TIconSet::ApplyToActions(QList<QAction*>(m_actions->All().begin(), m_actions->All().end()));
     m_updatePass = new TActionUpdatePass(m_actions, [this] { return m_kernel->HasDatabase(); }, this);
 
     m_minute.setInterval(MinuteMs);

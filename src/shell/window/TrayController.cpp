@@ -2,6 +2,7 @@
 
 #include "base/Edition.h"
 #include "shell/window/LayoutFiles.h"
+#include "views/icons/IconSet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,7 @@ TTrayController::TTrayController(QMainWindow* window, TLayoutFiles* layout, QObj
 {
     m_menu->setObjectName(QStringLiteral("PopupMenuTray"));
     m_icon->setToolTip(EditionTitle());
-    m_icon->setIcon(QApplication::windowIcon());
+    m_icon->setIcon(TIconSet::Tray(TIconSet::RunningEdition()));
     m_icon->setContextMenu(m_menu);
     m_minimize = new QAction(tr("Minimize to Tray"), this);
     m_restore = new QAction(tr("Restore from Tray"), this);

@@ -1,5 +1,7 @@
 #include "views/icons/IconSet.h"
 
+#include "base/Edition.h"
+
 #include "views/icons/TintedIconEngine.h"
 
 #include <QAction>
@@ -324,6 +326,13 @@ QString TIconSet::CategoryFile(int index)
 QIcon TIconSet::Category(int index)
 {
     return MakeIcon(CategoryFile(index), TIconTint::FromPalette());
+}
+
+TIconSet::TEdition TIconSet::RunningEdition()
+{
+    if (IsSingleUserEdition())
+        return TEdition::Solo;
+    return IsTeamEdition() ? TEdition::Crew : TEdition::Desk;
 }
 
 QIcon TIconSet::Program(TEdition edition)

@@ -56,6 +56,8 @@ public:
     static QIcon Category(int index);
     static QString CategoryFile(int index);
 
+    // The picture set of the edition the program runs as.
+    static TEdition RunningEdition();
     static QIcon Program(TEdition edition = TEdition::Desk);
     static QIcon Tray(TEdition edition = TEdition::Desk);
     // The icon name of the desktop entry (packaging/icons/hicolor/...).
