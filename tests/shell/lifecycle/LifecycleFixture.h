@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -59,6 +60,34 @@ private:
         answers.pop_front();
         return answer;
     }
+};
+
+// Another program that holds a file's write lock until the scope ends.
+class TForeignLock {
+public:
+    explicit TForeignLock(const QString& path)
+    {
+        m_holder.start(QStringLiteral("/usr/bin/python3"),
+                       {QStringLiteral("-c"),
+                        QStringLiteral("import fcntl, sys, time\n"
+                                       "f = open(sys.argv[1], 'r+')\n"
+                                       "fcntl.lockf(f, fcntl.LOCK_EX | fcntl.LOCK_NB)\n"
+                                       "print('locked', flush=True)\n"
+                                       "time.sleep(60)\n"),
+                         path});
+        m_holder.waitForReadyRead(10000);
+        m_locked = m_holder.readLine().trimmed() == "locked";
+    }
+    ~TForeignLock()
+    {
+        m_holder.kill();
+        m_holder.waitForFinished();
+    }
+    bool Locked() const { return m_locked; }
+
+private:
+    QProcess m_holder;
+    bool m_locked = false;
 };
 
 class LifecycleTest : public ::testing::Test {

@@ -140,10 +140,8 @@ TEST_F(LifecycleTest, AStartOnAFileInUseElsewhereSaysSoAndGoesOnWithoutADatabase
 {
     const QString path = File(QStringLiteral("shared.tvdb"));
     WriteDatabase(path, {QStringLiteral("theirs")});
-    DatabaseFile::Status status;
-    QString error;
-    auto holder = DatabaseFile::Open(path, DatabaseFile::Access::ReadWrite, false, &status, &error);
-    ASSERT_TRUE(holder);
+    auto holder = std::make_unique<TForeignLock>(path);
+    ASSERT_TRUE(holder->Locked());
 
     EXPECT_FALSE(Start(path));
     ASSERT_EQ(prompt.Messages.size(), 1);
