@@ -150,3 +150,19 @@ TEST_F(LifecycleTest, AStartOnAFileInUseElsewhereSaysSoAndGoesOnWithoutADatabase
     holder.reset();
     EXPECT_EQ(Stored(path), QStringList{QStringLiteral("theirs")});
 }
+
+TEST_F(LifecycleTest, EnsureFileExistsMakesAnEmptyFileAndKeepsAnExistingOne)
+{
+    const QString missing = File(QStringLiteral("tips.txt"));
+    ASSERT_TRUE(TDatabaseLifecycle::EnsureFileExists(missing));
+    EXPECT_EQ(QFileInfo(missing).size(), 0);
+
+    QFile kept(File(QStringLiteral("kept.txt")));
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("a tip");
+    kept.close();
+    ASSERT_TRUE(TDatabaseLifecycle::EnsureFileExists(kept.fileName()));
+    EXPECT_EQ(QFileInfo(kept.fileName()).size(), 5);
+
+    EXPECT_FALSE(TDatabaseLifecycle::EnsureFileExists(File(QStringLiteral("kept.txt/below"))));
+}
