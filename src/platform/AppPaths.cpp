@@ -60,6 +60,11 @@ QString AppPaths::XdgConfigHome()
     return XdgDir("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }
 
+QString AppPaths::XdgDataHome()
+{
+    return XdgDir("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
+
 QString AppPaths::ConfigDir() const
 {
     if (m_layout != Layout::Xdg)
@@ -71,7 +76,7 @@ QString AppPaths::DataDir() const
 {
     if (m_layout != Layout::Xdg)
         return Join(m_base, QStringLiteral("Data"));
-    return Join(Join(XdgDir("XDG_DATA_HOME", QStringLiteral(".local/share")), kAppFolder), QStringLiteral("Data"));
+    return Join(Join(XdgDataHome(), kAppFolder), QStringLiteral("Data"));
 }
 
 QString AppPaths::DskDir() const

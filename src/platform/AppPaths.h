@@ -18,6 +18,8 @@ public:
     static QString RunningExecutable();
     // $XDG_CONFIG_HOME, or ~/.config when it is unset or not an absolute path.
     static QString XdgConfigHome();
+    // $XDG_DATA_HOME, or ~/.local/share likewise.
+    static QString XdgDataHome();
 
     Layout Kind() const { return m_layout; }
     QString ProgramName() const { return m_programName; }

@@ -8,9 +8,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
+namespace Autostart {
 
-// The escapes of a string value in a desktop entry.
 QString EntryString(const QString& text)
 {
     QString out;
@@ -34,10 +33,6 @@ QString EntryString(const QString& text)
     }
     return out;
 }
-
-}  // namespace
-
-namespace Autostart {
 
 QString EntryFile()
 {

@@ -17,4 +17,7 @@ bool Apply(bool enabled, const QString& executablePath);
 // no character of it can split it or be read as a field code or shell syntax.
 QString ExecArgument(const QString& path);
 
+// A string value of a desktop entry, with its escapes.
+QString EntryString(const QString& text);
+
 }  // namespace Autostart
