@@ -7,6 +7,8 @@
 #include "kernel/TMTask.h"
 #include "kernel/TMTaskManager.h"
 #include "views/tasks/TaskColumnIds.h"
+#include "views/tasks/TaskGridColumns.h"
+#include "views/tasks/TaskGridIcons.h"
 
 #include <QDateTime>
 
@@ -69,6 +71,8 @@ QVariant TTMTaskDataSource::TaskValue(ITMTask& task, int columnId) const
         return task.GetName();
     case TaskColumn::Note:
         return m_noteAsPlainText ? TrimmedRight(task.PlainNote()) : task.RtfNote();
+    case TaskGridColumns::NotePreview:
+        return TrimmedRight(task.PlainNote());
     case TaskColumn::Priority:
         return static_cast<int>(task.GetPriority());
     case TaskColumn::DueDateTime:
@@ -127,6 +131,25 @@ void TTMTaskDataSource::RefreshAssignedTexts(ITMTask& task) const
         return;
     task.StoreAssignedNamesText(m_assignments->AssignedNames(&task));
     task.StoreAssignedDepartmentsText(m_assignments->AssignedDepartments(&task));
+}
+
+QIcon TTMTaskDataSource::icon(int record, int columnId) const
+{
+    const ITMTask* task = TaskAt(record);
+    if (!task)
+        return {};
+    switch (columnId) {
+    case TaskColumn::Priority:
+        return TaskGridIcons::Priority(static_cast<int>(task->GetPriority()));
+    case TaskColumn::Status:
+        return TaskGridIcons::Status(static_cast<int>(task->GetStatus()));
+    case TaskColumn::Info:
+        return TaskGridIcons::Info(task->InfoFlags());
+    case TaskColumn::Category:
+        return task->GetCategory() ? TaskGridIcons::Category(task->GetCategory()->GetImageIndex()) : QIcon();
+    default:
+        return {};
+    }
 }
 
 QString TTMTaskDataSource::recordId(int record) const

@@ -34,6 +34,7 @@ public:
     int recordCount() const override;
     QVariant value(int record, int columnId) const override;
     QString recordId(int record) const override;
+    QIcon icon(int record, int columnId) const override;
     // Only the Done column takes a value.
     bool setValue(int record, int columnId, const QVariant& value) override;
     bool hasCustomCompare(int columnId, bool grouping) const override;
