@@ -200,6 +200,8 @@ void TTMTaskViewController::RefreshView()
 {
     if (Kernel() && !Kernel()->IsIdle())
         return;
+    // Every row asks the working filter; one pass reads the clock once.
+    TTMFilterPass pass(Kernel() ? Kernel()->FilterManager() : nullptr);
     m_dataSource->DataChanged();
 }
 
@@ -235,7 +237,10 @@ void TTMTaskViewController::EndUpdate()
     }
     RefreshView();
     m_grid->view()->setUpdatesEnabled(true);
-    m_dataSource->endFullUpdate();  // focus and selection come back by record id
+    {
+        TTMFilterPass pass(Kernel() ? Kernel()->FilterManager() : nullptr);
+        m_dataSource->endFullUpdate();  // focus and selection come back by record id
+    }
     m_inGridUpdate = false;
     const QString deferred = std::exchange(m_deferredFocusId, {});
     if (!deferred.isEmpty()) {
