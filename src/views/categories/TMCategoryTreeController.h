@@ -150,7 +150,7 @@ private:
     QPointer<PopupEdit> m_popupEdit;
     TChosenHandler m_onChosen;
     TModifiersSource m_modifiers;
-    TreeNodeStyle m_filteredStyle;
+    TreeNodeStyle m_filteredStyle{.bold = true, .foreground = {}, .background = {}};
     QSet<QString> m_styled;  // ids drawn with the filtered style
     TCategoryCounts m_counts;
     bool m_countsPending = false;
