@@ -10,6 +10,7 @@
 #include "views/categories/CategoryTreeColumns.h"
 #include "views/grid/PopupEdit.h"
 #include "views/grid/PopupEditFrame.h"
+#include "views/grid/PopupEditPage.h"
 #include "views/grid/TreeList.h"
 
 #include <QApplication>
@@ -656,9 +657,13 @@ void TTMCategoryTreeController::ChooseCategory()
 {
     if (!SelectedCategory())
         return;
-    if (m_popupEdit && m_popupEdit->isPopupVisible())
-        m_popupEdit->popup()->confirm();  // the form's page reports the choice when it is saved
-    else
+    if (m_popupEdit && m_popupEdit->isPopupVisible()) {
+        // Choosing is a change even when the focused node was the choice before;
+        // the form's page reports the choice when the drop-down saves it.
+        PopupEditFrame* frame = m_popupEdit->popup();
+        emit frame->page()->edited();
+        frame->confirm();
+    } else
         CategoryChosen();
 }
 

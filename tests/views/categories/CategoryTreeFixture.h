@@ -38,6 +38,20 @@ private:
     int made = 0;
 };
 
+// The names under a parent node in display order, children in brackets.
+inline QString Outline(const TreeListModel& model, const QModelIndex& parent = {})
+{
+    QStringList parts;
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex index = model.index(row, CategoryTreeColumn::Name, parent);
+        QString part = index.data().toString();
+        if (model.rowCount(index) > 0)
+            part += QLatin1Char('(') + Outline(model, index) + QLatin1Char(')');
+        parts.push_back(part);
+    }
+    return parts.join(QLatin1Char(','));
+}
+
 struct TKernelWithDatabase {
     TScriptedPrompt prompt;
     TTMFacade kernel{&prompt};
@@ -100,19 +114,7 @@ struct TTreeFixture : TKernelWithDatabase {
         return node ? node->value(column) : QVariant(QStringLiteral("<no node>"));
     }
     void Select(ITMCategory* c) { ctrl.FocusCategory(c); }
-    // The names under a parent node in display order, children in brackets.
-    QString Outline(const QModelIndex& parent = {})
-    {
-        QStringList parts;
-        for (int row = 0; row < Model().rowCount(parent); ++row) {
-            const QModelIndex index = Model().index(row, CategoryTreeColumn::Name, parent);
-            QString part = index.data().toString();
-            if (Model().rowCount(index) > 0)
-                part += QLatin1Char('(') + Outline(index) + QLatin1Char(')');
-            parts.push_back(part);
-        }
-        return parts.join(QLatin1Char(','));
-    }
+    QString Outline() { return category_test::Outline(Model()); }
 };
 
 }  // namespace category_test
