@@ -92,30 +92,35 @@ void BindCommands(TTMCategoryTreeController& controller, const TActionLookup& lo
 QMenu* BuildContextMenu(const TActionLookup& lookup, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
-    QMenu* target = menu;
+    QString submenuTitle;
+    QMenu* submenu = nullptr;  // made with its first action: a submenu without any is left out
     bool pendingSeparator = false;
     for (const char* entry : MenuLayout) {
         const QLatin1String name(entry);
         if (name.isEmpty()) {
-            target = menu;
+            submenuTitle.clear();
+            submenu = nullptr;
             pendingSeparator = !menu->isEmpty();
             continue;
         }
+        if (name.endsWith(QLatin1Char('/'))) {
+            submenuTitle = QCoreApplication::translate("CategoryTree", entry).chopped(1);
+            continue;
+        }
+        QAction* action = lookup ? lookup(name) : nullptr;
+        if (!action)
+            continue;
         if (pendingSeparator) {
             menu->addSeparator();
             pendingSeparator = false;
         }
-        if (name.endsWith(QLatin1Char('/'))) {
-            target = menu->addMenu(QCoreApplication::translate("CategoryTree", entry).chopped(1));
+        if (submenuTitle.isEmpty()) {
+            menu->addAction(action);
             continue;
         }
-        if (QAction* action = lookup ? lookup(name) : nullptr)
-            target->addAction(action);
-    }
-    // A submenu none of whose actions exist is left out.
-    for (QAction* action : menu->actions()) {
-        if (action->menu() && action->menu()->isEmpty())
-            action->setVisible(false);
+        if (!submenu)
+            submenu = menu->addMenu(submenuTitle);
+        submenu->addAction(action);
     }
     return menu;
 }
