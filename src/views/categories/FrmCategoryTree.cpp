@@ -8,13 +8,32 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
 constexpr QSize DefaultPopupSize{320, 360};
-}
+
+struct TActionIcon {
+    const char* objectName;
+    const char* themeName;  // the desktop's icon theme first
+    QStyle::StandardPixmap fallback;
+};
+
+constexpr TActionIcon ActionIcons[] = {
+    {"ActionAddCategory", "list-add", QStyle::SP_FileDialogNewFolder},
+    {"ActionAddSubCategory", "folder-new", QStyle::SP_FileDialogNewFolder},
+    {"ActionEditCategory", "document-properties", QStyle::SP_FileDialogDetailedView},
+    {"ActionDeleteCategory", "edit-delete", QStyle::SP_TrashIcon},
+    {"ActionCategoryMoveUp", "go-up", QStyle::SP_ArrowUp},
+    {"ActionCategoryMoveDown", "go-down", QStyle::SP_ArrowDown},
+    {"ActionCategorySort", "view-sort-ascending", QStyle::SP_FileDialogListView},
+    {"ActionCategoryOutdent", "format-indent-less", QStyle::SP_ArrowLeft},
+    {"ActionCategoryIndent", "format-indent-more", QStyle::SP_ArrowRight},
+};
+}  // namespace
 
 TFrmCategoryTree::TFrmCategoryTree(QWidget* parent)
     : PopupEditPage(parent)
@@ -27,8 +46,9 @@ TFrmCategoryTree::TFrmCategoryTree(QWidget* parent)
     setAccessibleName(tr("Category"));
     m_tree->setObjectName(QStringLiteral("CategoryTree"));
     m_tree->setAccessibleName(tr("Categories"));
+    // Eight commands in a drop-down's width: icons, with the captions as tool tips.
     m_toolBar->setIconSize(QSize(16, 16));
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->setFocusPolicy(Qt::NoFocus);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -54,6 +74,10 @@ TFrmCategoryTree::TFrmCategoryTree(QWidget* parent)
         TCategoryCommand::Outdent);
     AddAction("ActionExpandAll", tr("Expand All"), {}, TCategoryCommand::ExpandAll);
     AddAction("ActionColapseAll", tr("Colapse All"), {}, TCategoryCommand::CollapseAll);
+    for (const TActionIcon& icon : ActionIcons) {
+        Action(QLatin1String(icon.objectName))
+            ->setIcon(QIcon::fromTheme(QLatin1String(icon.themeName), style()->standardIcon(icon.fallback)));
+    }
     BuildToolBar();
     BuildContextMenu();
 

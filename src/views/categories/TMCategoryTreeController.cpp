@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QStyle>
 
@@ -148,6 +149,14 @@ void TTMCategoryTreeController::InstallTreeHandlers()
     } else {
         const QStyle* style = m_tree->style();
         model->setStateImages(style->standardIcon(QStyle::SP_DirClosedIcon), style->standardIcon(QStyle::SP_DirOpenIcon));
+    }
+    // The names take the room; the counts keep to the width of their numbers.
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(CategoryTreeColumn::Name, QHeaderView::Stretch);
+    for (int column : {CategoryTreeColumn::UnDoneCount, CategoryTreeColumn::ItemCount}) {
+        if (column < header->count())
+            header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
     for (int column : {CategoryTreeColumn::UnDoneCount, CategoryTreeColumn::ItemCount}) {
         // Each node counts its whole subtree: the top level adds up to every task.
