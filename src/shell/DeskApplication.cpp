@@ -1,9 +1,9 @@
 #include "shell/DeskApplication.h"
 
 #include "base/Edition.h"
-#include "document/TMFacade.h"
 #include "platform/AppPaths.h"
-#include "platform/DatabaseFile.h"
+#include "platform/SingleInstance.h"
+#include "shell/lifecycle/DatabaseLifecycle.h"
 #include "shell/LookAndFeel.h"
 #include "shell/Tdm.h"
 #include "shell/window/FrmMain.h"
@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -29,26 +31,40 @@ int Run(QApplication& app)
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(TIconSet::Program(TIconSet::RunningEdition()));
 
+    const QStringList args = app.arguments();
+    const QString commandLineFile = args.size() > 1 ? args.at(1) : QString();
+    SingleInstance instance(AppPaths::RunningExecutable());
+    switch (instance.Claim(commandLineFile)) {
+    case SingleInstance::Role::GaveWay:
+        return 0;
+    case SingleInstance::Role::Blocked:
+        std::fprintf(stderr, "%s\n", qPrintable(instance.ErrorString()));
+        return 1;
+    case SingleInstance::Role::First:
+        break;
+    }
+
     // A desktop without a platform theme cannot tell the program it is dark; this says so.
     if (qgetenv("TARVO_PALETTE") == "dark")
         LookAndFeel::ApplyDarkPalette();
     auto dm = std::make_unique<Tdm>(AppPaths::ForApplication());
-    const QStringList args = app.arguments();
-    if (args.size() > 1 && QFileInfo::exists(args.at(1))) {
-        DatabaseFile::Status status = DatabaseFile::Status::Ok;
-        QString error;
-        auto file = DatabaseFile::Open(args.at(1), DatabaseFile::Access::ReadWrite, false, &status, &error);
-        if (file)
-            dm->Kernel()->SetStream(std::move(file));
-    }
+    if (dm->StartUp(commandLineFile))
+        return 1;
     int result = 0;
     {
         TFrmMain window(dm.get());
-        if (dm->Kernel()->HasDatabase())
-            dm->Kernel()->Load(true);
+        dm->SetMainWindow(&window);
+        if (!dm->Lifecycle()->LoadOpened())
+            return 1;
         window.RefreshCaption();
+        QObject::connect(&instance, &SingleInstance::FileRequested, &window, [&](const QString& file) {
+            window.BringToFront();
+            if (!file.isEmpty())
+                dm->Lifecycle()->OpenDatabase(file);
+        });
         window.ShowAtStart(dm->Settings()->MinimizeOnStartUp());
         result = app.exec();
+        dm->SetMainWindow(nullptr);
     }
     dm.reset();
     return result;

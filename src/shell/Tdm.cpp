@@ -5,6 +5,9 @@
 #include "kernel/TTMTaskManager.h"
 #include "persistence/Settings.h"
 #include "platform/Autostart.h"
+#include "platform/FileAssociation.h"
+#include "shell/lifecycle/DatabaseLifecycle.h"
+#include "shell/lifecycle/WidgetLifecycleDialogs.h"
 #include "shell/ActionList.h"
 #include "shell/ActionUpdatePass.h"
 #include "shell/DesktopClipboard.h"
@@ -17,6 +20,7 @@
 #include <QActionGroup>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -55,6 +59,8 @@ Tdm::Tdm(const AppPaths& paths, IPrompt* prompt, QObject* parent)
     m_homePage = ReadHomePage();
 
     m_kernel = std::make_unique<TTMFacade>(m_prompt, m_clipboard.get());
+    m_dialogs = std::make_unique<TWidgetLifecycleDialogs>(*m_prompt);
+    m_lifecycle = std::make_unique<TDatabaseLifecycle>(*m_kernel, *m_settings, m_paths, *m_prompt, *m_dialogs);
     m_actions = new TActionList(EditionCode(), this);
     TIconSet::ApplyToActions(QList<QAction*>(m_actions->All().begin(), m_actions->All().end()));
     m_updatePass = new TActionUpdatePass(m_actions, [this] { return m_kernel->HasDatabase(); }, this);
@@ -63,7 +69,11 @@ Tdm::Tdm(const AppPaths& paths, IPrompt* prompt, QObject* parent)
     connect(&m_minute, &QTimer::timeout, this, &Tdm::MinuteTick);
     m_minute.start();
 
+    connect(&m_autoSave, &QTimer::timeout, this,
+        [this] { m_lifecycle->AutoSaveTick(IsMainWindowActive(m_mainWindow)); });
+
     BindOwnCommands();
+    BindFileCommands();
     ApplyGeneral();
 }
 
@@ -72,6 +82,19 @@ Tdm::~Tdm()
     m_autoSave.stop();
     m_minute.stop();
     SaveSettings();
+    m_lifecycle->Close();
+}
+
+bool Tdm::StartUp(const QString& commandLineFile)
+{
+    FileAssociation::Register(m_paths.ExecutablePath());
+    return m_lifecycle->StartUp(commandLineFile);
+}
+
+void Tdm::SetMainWindow(QWidget* window)
+{
+    m_mainWindow = window;
+    m_dialogs->SetParent(window);
 }
 
 QAction* Tdm::Action(const QString& name) const
@@ -130,6 +153,35 @@ void Tdm::MinuteTick()
             m_kernel->Tasks()->CheckReminders();
     } catch (const std::exception&) {
     }
+}
+
+void Tdm::BindFileCommands()
+{
+    const auto bind = [this](const char* name, std::function<void()> work, std::function<bool()> enabled = {}) {
+        QAction* action = Action(QLatin1String(name));
+        if (!action)
+            return;
+        TActionHooks* hooks = TActionHooks::Of(action);
+        hooks->SetOnExecute([work = std::move(work)](QAction*) { work(); });
+        hooks->SetOnUpdate([enabled = std::move(enabled)](QAction* a) { a->setEnabled(!enabled || enabled()); });
+    };
+    bind("ActionNewDatabase", [this] { m_lifecycle->NewDatabase(); });
+    bind("ActionOpenDatabase", [this] { ChooseAndOpenDatabase(); });
+    bind("ActionSaveDatabase", [this] { m_lifecycle->Save(); });
+    bind("ActionSaveAs", [this] { m_lifecycle->SaveAs(); });
+    bind(
+        "ActionDatabaseSaveCopyAs", [this] { m_lifecycle->SaveCopyAs(); },
+        [this] { return !m_settings->LastOpened().isEmpty(); });
+}
+
+void Tdm::ChooseAndOpenDatabase()
+{
+    const QString current = m_lifecycle->CurrentPath();
+    const QString folder = current.isEmpty() ? QDir::homePath() : QFileInfo(current).absolutePath();
+    const QString path = QFileDialog::getOpenFileName(m_mainWindow, tr("Open Database"), folder,
+        tr("%1 Database (*.tvdb);;All files (*)").arg(EditionTitle()));
+    if (!path.isEmpty())
+        m_lifecycle->OpenDatabase(path);
 }
 
 void Tdm::BindOwnCommands()

@@ -13,7 +13,10 @@
 #include <memory>
 
 class QAction;
+class QWidget;
 class TActionList;
+class TDatabaseLifecycle;
+class TWidgetLifecycleDialogs;
 class TActionUpdatePass;
 class TDesktopClipboard;
 class TMessageBoxPrompt;
@@ -36,6 +39,14 @@ public:
     QAction* Action(const QString& name) const;
     TActionUpdatePass* UpdatePass() const { return m_updatePass; }
     QTimer* AutoSaveTimer() { return &m_autoSave; }
+    TDatabaseLifecycle* Lifecycle() const { return m_lifecycle.get(); }
+
+    // The start-up proper: the file association, then the database of this
+    // start chosen and opened (loaded when the main window comes up). True
+    // when the program must end.
+    bool StartUp(const QString& commandLineFile);
+    // The window dialogs belong to, and whose being active lets autosave run.
+    void SetMainWindow(QWidget* window);
 
     // The product's web page: key "HomePage" of section "Links" in the program's
     // ini file; empty (the command disabled) until someone sets it.
@@ -54,6 +65,8 @@ private:
     void ApplyGeneral();
     void MinuteTick();
     void BindOwnCommands();
+    void BindFileCommands();
+    void ChooseAndOpenDatabase();
     QString ReadHomePage() const;
 
     AppPaths m_paths;
@@ -63,6 +76,9 @@ private:
     IPrompt* m_prompt;
     std::unique_ptr<TDesktopClipboard> m_clipboard;
     std::unique_ptr<TTMFacade> m_kernel;
+    std::unique_ptr<TWidgetLifecycleDialogs> m_dialogs;
+    std::unique_ptr<TDatabaseLifecycle> m_lifecycle;
+    QWidget* m_mainWindow = nullptr;
     TActionList* m_actions;
     TActionUpdatePass* m_updatePass;
     QTimer m_minute;

@@ -2,17 +2,25 @@
 
 #include "base/Edition.h"
 #include "document/TMFacade.h"
-#include "platform/DatabaseFile.h"
 #include "shell/ActionList.h"
 #include "shell/ActionUpdatePass.h"
 #include "shell/GlobalHotkeys.h"
 #include "shell/Tdm.h"
+#include "shell/lifecycle/DatabaseLifecycle.h"
 #include "shell/window/AboutDialog.h"
 #include "shell/window/LayoutFiles.h"
 #include "shell/window/MainMenus.h"
 #include "shell/window/TrayController.h"
 #include "shell/window/WindowTexts.h"
+#include "views/categories/CategoryTreePanel.h"
+#include "views/categories/TMCategoryTreeController.h"
 #include "views/controllers/ActionHooks.h"
+#include "views/grid/GridColumnMenu.h"
+#include "views/grid/TableGrid.h"
+#include "views/icons/IconSet.h"
+#include "views/tasks/TMTaskViewController.h"
+#include "views/tasks/TaskGridPresentation.h"
+#include "views/tasks/TaskListView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,8 +63,7 @@ const TDockSpec Docks[] = {
 
 QString DatabasePath(const Tdm* dm)
 {
-    const auto* file = dynamic_cast<const DatabaseFile*>(dm->Kernel()->Stream());
-    return file ? file->Path() : QString();
+    return dm->Lifecycle()->CurrentPath();
 }
 
 }  // namespace
@@ -70,11 +77,8 @@ TFrmMain::TFrmMain(Tdm* dm, QWidget* parent)
     setWindowIcon(QApplication::windowIcon());
     setDockOptions(AnimatedDocks | AllowTabbedDocks | AllowNestedDocks);
 
-    auto* placeholder = new QWidget(this);
-    placeholder->setObjectName(QStringLiteral("grid"));
-    setCentralWidget(placeholder);
-
     BuildDocks();
+    BuildViews();
     BuildMenusAndBars();
     BuildFileHistory();
     BuildPanelsMenus();
@@ -87,6 +91,7 @@ TFrmMain::TFrmMain(Tdm* dm, QWidget* parent)
 
     m_tray = new TTrayController(this, m_layout.get(), this);
     BindWindowCommands();
+    BindViewCommands();
     RegisterHotkeys();
 
     m_layoutRestorable = m_layout->TakeLayoutVersion();
@@ -140,6 +145,69 @@ void TFrmMain::BuildDocks()
     navigation->setWidget(m_navigation);
     navigation->setVisible(true);
     resizeDocks({navigation}, {NavigationWidth}, Qt::Horizontal);
+}
+
+void TFrmMain::BuildViews()
+{
+    ITMKernel* kernel = m_dm->Kernel();
+    const TActionLookup lookup = m_dm->Actions()->Lookup();
+    m_taskList = new TTaskListView(kernel, lookup, this);
+    m_taskList->setObjectName(QStringLiteral("grid"));
+    setCentralWidget(m_taskList);
+
+    m_categories = new TCategoryTreePanel(kernel, lookup, IsSingleUserEdition(), this);
+    QDockWidget* categories = Dock(QStringLiteral("dxDockPanel_CategoryTree"));
+    categories->setWidget(m_categories);
+    categories->setVisible(true);
+
+    TTMCategoryTreeController* tree = m_categories->Controller();
+    m_taskList->Controller()->SetCategoryProvider([tree] { return tree->SelectedCategory(); });
+    QList<QIcon> images;
+    for (int index = 0; index < TIconSet::CategoryCount; ++index)
+        images.append(TIconSet::Category(index));
+    m_categories->SetCategoryImages(images);
+
+    ApplyTaskListSettings();
+    connect(m_dm, &Tdm::TaskListSettingsChanged, this, &TFrmMain::ApplyTaskListSettings);
+    m_taskList->Grid()->view()->setFocus();
+}
+
+void TFrmMain::ApplyTaskListSettings()
+{
+    const TTMApplicationPropManager* settings = m_dm->Settings();
+    TTaskListSettings taskList;
+    taskList.noteAsPlainText = settings->NoteAsPlainText();
+    taskList.gridRowHeight = settings->GridRowHeight();
+    taskList.crossOutDone = settings->CrossOutDone();
+    m_taskList->ApplySettings(taskList);
+    if (!m_showNotes)
+        m_taskList->Grid()->setPreviewMode(GridPreviewMode::Off);
+}
+
+void TFrmMain::BindViewCommands()
+{
+    TableGrid* grid = m_taskList->Grid();
+    if (QAction* notes = m_dm->Action(QStringLiteral("dxBarButtonGridPreview"))) {
+        notes->setChecked(m_showNotes);
+        TActionHooks::Of(notes)->SetOnExecute([this](QAction* sender) {
+            m_showNotes = sender->isChecked();
+            ApplyTaskListSettings();
+        });
+    }
+    if (QAction* columns = m_dm->Action(QStringLiteral("ActionColumns")))
+        TActionHooks::Of(columns)->SetOnExecute([grid](QAction*) { grid->showFieldChooser(); });
+    if (QAction* columnList = m_dm->Action(QStringLiteral("ActionTaskListColumns"))) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(QStringLiteral("menuTasksListColumns"));
+        auto* checks = new GridColumnMenu(menu, grid);
+        connect(menu, &QMenu::aboutToShow, checks, &GridColumnMenu::rebuild);
+        columnList->setMenu(menu);
+        TActionHooks::Of(columnList)->SetOnUpdate([](QAction* sender) { sender->setEnabled(true); });
+    }
+    m_dm->Lifecycle()->SetDatabaseChanged([this] { RefreshCaption(); });
+    connect(this, &TFrmMain::OpenFileRequested, this, [this](const QString& path) {
+        m_dm->Lifecycle()->OpenDatabase(path);
+    });
 }
 
 void TFrmMain::BuildMenusAndBars()

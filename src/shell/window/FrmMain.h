@@ -12,6 +12,8 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QToolBox;
+class TCategoryTreePanel;
+class TTaskListView;
 class TGlobalHotkeys;
 class TLayoutFiles;
 class TTrayController;
@@ -27,6 +29,8 @@ public:
     void ShowStatus(const QString& text);
     QDockWidget* Dock(const QString& objectName) const;
     TTrayController* Tray() const { return m_tray; }
+    TTaskListView* TaskList() const { return m_taskList; }
+    TCategoryTreePanel* CategoryTree() const { return m_categories; }
     // Brings the window back, from the tray or minimised, and to the front.
     void BringToFront();
     // Shows the window the first time: maximised on a first start or with a
@@ -48,6 +52,9 @@ private:
     void BuildPanelsMenus();
     void BindWindowCommands();
     void RegisterHotkeys();
+    void BuildViews();
+    void BindViewCommands();
+    void ApplyTaskListSettings();
     void RunNewTask();
 
     Tdm* m_dm;
@@ -55,6 +62,9 @@ private:
     TTrayController* m_tray = nullptr;
     TGlobalHotkeys* m_hotkeys = nullptr;
     QToolBox* m_navigation = nullptr;
+    TTaskListView* m_taskList = nullptr;
+    TCategoryTreePanel* m_categories = nullptr;
+    bool m_showNotes = true;
     QLabel* m_status = nullptr;
     QMenu* m_fileHistory = nullptr;
     bool m_layoutRestorable = false;
