@@ -12,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTest>
 
 using namespace category_test;
 namespace Col = CategoryTreeColumn;
@@ -365,4 +366,32 @@ TEST(CategoryTree, DraggedNodesMoveIntoTheTarget)
     EXPECT_EQ(a->GetParent(), b1);
     EXPECT_FALSE(drop(b, a)) << "never into its own subtree";
     EXPECT_EQ(b->GetParent(), f.Root());
+}
+
+TEST(CategoryTree, EnterDoubleClickAndAltClickFilterInTheMainTree)
+{
+    TTreeFixture f;
+    f.tree.show();
+    ITMCategory* a = f.AddCategory(f.Root(), QStringLiteral("A"));
+    f.AddTask(a);
+    f.AddTask(f.Root()->Child(0));
+    const QString id = a->GetIdText();
+    struct Trigger {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Trigger triggers[] = {
+        {"Enter", [&] { QTest::keyClick(f.tree.view(), Qt::Key_Return); }},
+        {"double-click", [&] { emit f.tree.view()->nodeDoubleClicked(id); }},
+        {"Alt+click", [&] { emit f.tree.view()->nodeClicked(id, Qt::AltModifier); }},
+    };
+    for (const Trigger& trigger : triggers) {
+        f.Select(a);
+        trigger.run();
+        EXPECT_EQ(f.VisibleTasks(), 1) << trigger.what << " chooses the category";
+        trigger.run();
+        EXPECT_EQ(f.VisibleTasks(), 2) << trigger.what << " again shows every task";
+    }
+    emit f.tree.view()->nodeClicked(id, Qt::NoModifier);
+    EXPECT_EQ(f.VisibleTasks(), 2) << "a plain click only focuses";
 }
