@@ -8,7 +8,8 @@ deleted (answering the question) and the program is quit. The file on disk
 must show both changes. A second copy started with another file hands that
 file to the first copy and ends.
 
-Usage: desk_session.py TARVO TARVO_DESK
+Usage: desk_session.py TARVO TARVO_DESK [SCREEN_GRAB SHOTS-DIR]
+With the last two, a screenshot of each step goes to SHOTS-DIR.
 """
 import json
 import os
@@ -27,9 +28,12 @@ def fail(message):
 
 
 class Session:
-    def __init__(self, tarvo, desk):
+    def __init__(self, tarvo, desk, grab=None, shots=None):
         self.tarvo = tarvo
         self.desk = desk
+        self.grab = grab
+        self.shots = shots
+        self.step = 0
         self.root = tempfile.mkdtemp(prefix="tarvo-e2e-")
         self.env = dict(os.environ)
         for name, sub in (("HOME", "home"), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
@@ -86,6 +90,13 @@ class Session:
             self.xdotool("key", "--clearmodifiers", key)
             time.sleep(0.3)
 
+    def shot(self, what):
+        if not self.grab:
+            return
+        self.step += 1
+        subprocess.run([self.grab, os.path.join(self.shots, "%02d-%s.png" % (self.step, what))], env=self.env,
+                       timeout=TIMEOUT)
+
     def close(self):
         for program in self.programs:
             if program.poll() is None:
@@ -102,7 +113,7 @@ def task_names(dump):
 
 
 def main():
-    session = Session(sys.argv[1], sys.argv[2])
+    session = Session(*sys.argv[1:5])
     try:
         session.start_x()
         database = os.path.join(session.root, "home", "tasks.tvdb")
@@ -122,10 +133,14 @@ def main():
         session.tool("dump", database)
 
         # The grid has the focus at start; its first row is Alpha.
+        session.shot("started")
         session.keys(window, "ctrl+Home", "space", "Down", "Delete")
+        session.shot("question")
         question = session.wait_window("Tarvo Desk")  # the question box takes the focus
         session.keys(question, "alt+y")
+        session.shot("deleted")
         session.keys(window, "alt+F4")
+        session.shot("exit")
         try:
             desk.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
