@@ -460,36 +460,24 @@ void TTMTaskViewController::ClearSorting()
         m_grid->clearSorting();
 }
 
-bool TTMTaskViewController::CanIncreasePriority() const
+bool TTMTaskViewController::CanChangePriority(int step) const
 {
     const ITMTask* task = FocusedTask();
-    return task && task->GetPriority() != TaskPriority::Urgent && IsTaskViewActive();
+    const TaskPriority limit = step > 0 ? TaskPriority::Urgent : TaskPriority::Lowest;
+    return task && task->GetPriority() != limit && IsTaskViewActive();
 }
 
-void TTMTaskViewController::IncreasePriority()
+void TTMTaskViewController::ChangePriority(int step)
 {
-    if (!CanIncreasePriority())
+    if (!CanChangePriority(step))
         return;
     ITMTask* task = FocusedTask();
     TKernelBatch batch(Kernel());
-    task->PriorityUp();
+    if (step > 0)
+        task->PriorityUp();
+    else
+        task->PriorityDown();
     m_taskManager->NotifyChanged(task);  // re-focused when the batch ends
-}
-
-bool TTMTaskViewController::CanDecreasePriority() const
-{
-    const ITMTask* task = FocusedTask();
-    return task && task->GetPriority() != TaskPriority::Lowest && IsTaskViewActive();
-}
-
-void TTMTaskViewController::DecreasePriority()
-{
-    if (!CanDecreasePriority())
-        return;
-    ITMTask* task = FocusedTask();
-    TKernelBatch batch(Kernel());
-    task->PriorityDown();
-    m_taskManager->NotifyChanged(task);
 }
 
 bool TTMTaskViewController::CanDuplicateTask() const

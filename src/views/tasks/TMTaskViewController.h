@@ -102,10 +102,10 @@ public:
     bool CanMoveTaskUp() const { return CanMoveTask(-1); }
     bool CanMoveTaskDown() const { return CanMoveTask(+1); }
     void ClearSorting();
-    void IncreasePriority();
-    bool CanIncreasePriority() const;
-    void DecreasePriority();
-    bool CanDecreasePriority() const;
+    void IncreasePriority() { ChangePriority(+1); }
+    bool CanIncreasePriority() const { return CanChangePriority(+1); }
+    void DecreasePriority() { ChangePriority(-1); }
+    bool CanDecreasePriority() const { return CanChangePriority(-1); }
     void DuplicateTask();
     bool CanDuplicateTask() const;
     void CopyTasks();
@@ -168,6 +168,8 @@ signals:
 
 private:
     void MoveTask(int step);
+    void ChangePriority(int step);
+    bool CanChangePriority(int step) const;
     bool CanMoveTask(int step) const;
     void NotifyFocusListeners();
     bool NoteEditorIdle() const;

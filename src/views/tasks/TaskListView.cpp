@@ -66,6 +66,9 @@ TTaskListView::TTaskListView(ITMKernel* kernel, TActionLookup lookup, QWidget* p
 TTaskListView::~TTaskListView()
 {
     m_grid->view()->viewport()->removeEventFilter(this);
+    // The grid's hooks call the presentation, which goes with this object's
+    // members, before the children would.
+    delete m_levels;
 }
 
 void TTaskListView::ApplySettings(const TTaskListSettings& settings)

@@ -15,12 +15,14 @@
 #include "views/grid/GridModel.h"
 #include "views/tasks/TMTaskDataSource.h"
 #include "views/tasks/TaskColumnFilter.h"
+#include "views/tasks/TaskColumnFilterButtons.h"
 #include "views/tasks/TaskColumnIds.h"
 #include "views/tasks/TaskDropMime.h"
 #include "views/tasks/TaskGridColumns.h"
 #include "views/tasks/TaskGridMenu.h"
 
 #include <QCalendarWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -298,6 +300,28 @@ TEST_F(TaskGridTest, ResourcesDropDownHidesTasksWithoutAssignment)
     for (const TColumnFilterEntry& e : filter.Entries(TaskColumn::Resources))
         offered << e.text;
     EXPECT_EQ(offered, (QStringList{QStringLiteral("(All)"), QStringLiteral("Eve")}));
+}
+
+TEST_F(TaskGridTest, HeaderButtonsOpenTheDropDowns)
+{
+    AddTasks(2);
+    TTaskColumnFilterButtons* buttons = view->FilterButtons();
+    EXPECT_NE(buttons->Button(TaskColumn::Priority), nullptr);
+    EXPECT_NE(buttons->Button(TaskColumn::DateModified), nullptr);
+    EXPECT_EQ(buttons->Button(TaskColumn::Name), nullptr) << "no drop-down";
+    EXPECT_EQ(buttons->Button(TaskColumn::DueDate), nullptr) << "hidden by default";
+    EXPECT_EQ(buttons->Button(TaskColumn::Resources), nullptr) << "team edition only";
+    grid()->setColumnVisible(TaskColumn::DueDate, true);
+    EXPECT_NE(buttons->Button(TaskColumn::DueDate), nullptr);
+
+    std::unique_ptr<QMenu> menu(buttons->MakeMenu(TaskColumn::Priority, nullptr));
+    ASSERT_EQ(menu->actions().size(), 7);
+    menu->actions().at(3)->trigger();  // "Normal"
+    const auto* condition = dynamic_cast<const TTMFilterItemField_Array*>(
+        kernel.FilterManager()->GetWorkItem()->FindField(QStringLiteral("FPriority")));
+    ASSERT_NE(condition, nullptr);
+    EXPECT_TRUE(condition->HasValue(QStringLiteral("2")));
+    EXPECT_EQ(grid()->model()->rowIndex().records().size(), 2u) << "both tasks are Normal";
 }
 
 TEST_F(TaskGridTest, TheTeamColumnsShowOnlyInTheTeamEdition)
