@@ -29,7 +29,9 @@ void GridModel::setSource(GridDataSource* source)
             [this](int first, int count) { onRecordsShifted(first, -count); });
         connect(source, &QObject::destroyed, this, [this] { setSource(nullptr); });
     }
+    m_resetKeepsRecords = false;  // the indexes now name another source's records
     refresh();
+    m_resetKeepsRecords = true;
 }
 
 void GridModel::setColumns(std::vector<GridColumn> columns)
@@ -80,6 +82,7 @@ void GridModel::clearCaches()
 
 void GridModel::onFullUpdateStarting()
 {
+    m_resetKeepsRecords = false;
     beginResetModel();
     m_updating = true;
 }
@@ -89,6 +92,7 @@ void GridModel::onFullUpdateFinished()
     m_updating = false;
     rebuild();
     endResetModel();
+    m_resetKeepsRecords = true;
 }
 
 void GridModel::onRecordChanged(int record)

@@ -10,7 +10,9 @@
 
 // The values of a key column read once, by record, in the cheapest form that
 // orders them as GridDataSource::compareValues does: numbers (dates and
-// flags too) as doubles, texts case-folded, anything else as variants.
+// flags too) as doubles, texts case-folded, anything else as variants. A column
+// the source compares itself is read as the source's sort keys when it has
+// them, and stays Live (compare() at each comparison) otherwise.
 struct GridRowIndex::Key {
     enum class Form { Live, Numbers, Texts, Variants };
 
@@ -67,7 +69,7 @@ void GridRowIndex::readKeyValues(Key& key) const
     bool mixed = false;
     for (int record : m_records) {
         QVariant& value = values[static_cast<size_t>(record)];
-        value = m_source->value(record, key.columnId);
+        value = key.custom ? m_source->sortKey(record, key.columnId, key.grouping) : m_source->value(record, key.columnId);
         const ValueForm next = FormOf(value);
         if (next == ValueForm::Null)
             continue;
@@ -107,7 +109,7 @@ std::vector<GridRowIndex::Key> GridRowIndex::keys(bool readValues) const
         key.sign = entry.order == Qt::DescendingOrder ? -1 : 1;
         key.grouping = grouping;
         key.custom = m_source->hasCustomCompare(entry.columnId, grouping);
-        if (readValues && !key.custom)
+        if (readValues && (!key.custom || m_source->hasSortKey(entry.columnId, grouping)))
             readKeyValues(key);
         result.push_back(std::move(key));
     };
@@ -133,8 +135,6 @@ int Order(const T& a, const T& b)
 int CompareByKey(const GridDataSource& source, const auto& key, int a, int b)
 {
     using Form = typename std::remove_cvref_t<decltype(key)>::Form;
-    if (key.custom)
-        return source.compare(a, b, key.columnId, key.grouping);
     const size_t x = static_cast<size_t>(a);
     const size_t y = static_cast<size_t>(b);
     switch (key.form) {
@@ -148,6 +148,8 @@ int CompareByKey(const GridDataSource& source, const auto& key, int a, int b)
     case Form::Live:
         break;
     }
+    if (key.custom)
+        return source.compare(a, b, key.columnId, key.grouping);
     return GridDataSource::compareValues(source.value(a, key.columnId), source.value(b, key.columnId));
 }
 
