@@ -6,11 +6,13 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <string_view>
 #include <type_traits>
 
 // The values of a key column read once, by record, in the cheapest form that
 // orders them as GridDataSource::compareValues does: numbers (dates and
-// flags too) as doubles, texts case-folded, anything else as variants. A column
+// flags too) as doubles, texts as their rank among the case-folded texts,
+// anything else as variants. A column
 // the source compares itself is read as the source's sort keys when it has
 // them, and stays Live (compare() at each comparison) otherwise.
 struct GridRowIndex::Key {
@@ -23,7 +25,7 @@ struct GridRowIndex::Key {
     Form form = Form::Live;
     std::vector<char> nulls;
     std::vector<double> numbers;
-    std::vector<QString> texts;
+    std::vector<quint32> ranks;
     std::vector<QVariant> values;
 };
 
@@ -59,6 +61,96 @@ double NumberOf(const QVariant& value)
     }
 }
 
+// Case-folded texts in one buffer: no string per record, and the sort below
+// reads them code unit by code unit.
+class FoldedTexts {
+public:
+    explicit FoldedTexts(size_t records) : m_begin(records, 0), m_length(records, 0) {}
+
+    void add(size_t record, const QString& text)
+    {
+        m_begin[record] = static_cast<quint32>(m_units.size());
+        m_length[record] = static_cast<quint32>(text.size());
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < AsciiEnd; });
+        if (!ascii) {
+            const QString folded = text.toCaseFolded();
+            m_length[record] = static_cast<quint32>(folded.size());
+            m_units.insert(m_units.end(), folded.utf16(), folded.utf16() + folded.size());
+            return;
+        }
+        for (QChar c : text) {
+            const char16_t unit = c.unicode();
+            m_units.push_back(unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit);
+        }
+    }
+
+    std::u16string_view at(int record) const
+    {
+        const size_t r = static_cast<size_t>(record);
+        return {m_units.data() + m_begin[r], m_length[r]};
+    }
+
+    // The code unit at a depth, -1 past the end (a shorter text comes first).
+    int unitAt(int record, quint32 depth) const
+    {
+        const size_t r = static_cast<size_t>(record);
+        return depth < m_length[r] ? m_units[m_begin[r] + depth] : -1;
+    }
+
+    // Orders records by their texts: a three-way radix quicksort, which looks
+    // at each code unit about once instead of comparing whole texts n log n
+    // times, and works on a stack of its own rather than by recursion.
+    void sort(std::vector<int>& records) const
+    {
+        struct Run {
+            size_t first;
+            size_t count;
+            quint32 depth;
+        };
+        std::vector<Run> runs{{0, records.size(), 0}};
+        while (!runs.empty()) {
+            const Run run = runs.back();
+            runs.pop_back();
+            int* a = records.data() + run.first;
+            if (run.count < SmallRun) {
+                std::sort(a, a + run.count,
+                    [&](int x, int y) { return at(x).substr(run.depth) < at(y).substr(run.depth); });
+                continue;
+            }
+            const int pivot = median(unitAt(a[0], run.depth), unitAt(a[run.count / 2], run.depth),
+                unitAt(a[run.count - 1], run.depth));
+            size_t less = 0;
+            size_t i = 0;
+            size_t greater = run.count;
+            while (i < greater) {
+                const int unit = unitAt(a[i], run.depth);
+                if (unit < pivot)
+                    std::swap(a[less++], a[i++]);
+                else if (unit > pivot)
+                    std::swap(a[i], a[--greater]);
+                else
+                    ++i;
+            }
+            if (less > 1)
+                runs.push_back({run.first, less, run.depth});
+            if (run.count - greater > 1)
+                runs.push_back({run.first + greater, run.count - greater, run.depth});
+            if (pivot >= 0 && greater - less > 1)
+                runs.push_back({run.first + less, greater - less, run.depth + 1});
+        }
+    }
+
+private:
+    static constexpr char16_t AsciiEnd = 0x80;
+    static constexpr size_t SmallRun = 16;  // below this, plain comparisons are cheaper
+
+    static int median(int a, int b, int c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
+    std::vector<char16_t> m_units;
+    std::vector<quint32> m_begin;  // by record
+    std::vector<quint32> m_length;
+};
+
 }  // namespace
 
 void GridRowIndex::readKeyValues(Key& key) const
@@ -85,18 +177,37 @@ void GridRowIndex::readKeyValues(Key& key) const
     if (form == ValueForm::Number) {
         key.form = Key::Form::Numbers;
         key.numbers.assign(count, 0);
-    } else {
-        key.form = Key::Form::Texts;
-        key.texts.resize(count);
+        for (int record : m_records) {
+            const size_t at = static_cast<size_t>(record);
+            if (values[at].isNull())
+                key.nulls[at] = 1;
+            else
+                key.numbers[at] = NumberOf(values[at]);
+        }
+        return;
     }
+    key.form = Key::Form::Texts;
+    FoldedTexts texts(count);
+    std::vector<int> sorted;
+    sorted.reserve(m_records.size());
     for (int record : m_records) {
         const size_t at = static_cast<size_t>(record);
-        if (values[at].isNull())
+        if (values[at].isNull()) {
             key.nulls[at] = 1;
-        else if (form == ValueForm::Number)
-            key.numbers[at] = NumberOf(values[at]);
-        else
-            key.texts[at] = values[at].toString().toCaseFolded();
+            continue;
+        }
+        texts.add(at, values[at].toString());
+        sorted.push_back(record);
+    }
+    values = {};
+    texts.sort(sorted);
+    // Equal texts share a rank, so that the next key decides between them.
+    key.ranks.assign(count, 0);
+    quint32 rank = 0;
+    for (size_t i = 0; i < sorted.size(); ++i) {
+        if (i > 0 && texts.at(sorted[i]) != texts.at(sorted[i - 1]))
+            ++rank;
+        key.ranks[static_cast<size_t>(sorted[i])] = rank;
     }
 }
 
@@ -142,7 +253,7 @@ int CompareByKey(const GridDataSource& source, const auto& key, int a, int b)
     case Form::Texts:
         if (key.nulls[x] || key.nulls[y])
             return Order(key.nulls[y], key.nulls[x]);  // Null first
-        return key.form == Form::Numbers ? Order(key.numbers[x], key.numbers[y]) : key.texts[x].compare(key.texts[y]);
+        return key.form == Form::Numbers ? Order(key.numbers[x], key.numbers[y]) : Order(key.ranks[x], key.ranks[y]);
     case Form::Variants:
         return GridDataSource::compareValues(key.values[x], key.values[y]);
     case Form::Live:
