@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 #include <type_traits>
 
@@ -25,7 +26,10 @@ struct GridRowIndex::Key {
     Form form = Form::Live;
     std::vector<char> nulls;
     std::vector<double> numbers;
+    // By record, 0 for Null: equal values share a rank and ranks order the
+    // values, so that a sort can compare ranks (numbers and texts).
     std::vector<quint32> ranks;
+    quint32 maxRank = 0;
     std::vector<QVariant> values;
 };
 
@@ -174,22 +178,39 @@ void GridRowIndex::readKeyValues(Key& key) const
         return;
     }
     key.nulls.assign(count, 0);
+    key.ranks.assign(count, 0);
+    std::vector<int> sorted;  // the records with a value, in the value's order
+    sorted.reserve(m_records.size());
+    // Equal values share a rank, so that the next key decides between them.
+    auto rank = [&](auto same) {
+        quint32 next = 0;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (i == 0 || !same(sorted[i - 1], sorted[i]))
+                ++next;
+            key.ranks[static_cast<size_t>(sorted[i])] = next;
+        }
+        key.maxRank = next;
+    };
     if (form == ValueForm::Number) {
         key.form = Key::Form::Numbers;
         key.numbers.assign(count, 0);
         for (int record : m_records) {
             const size_t at = static_cast<size_t>(record);
-            if (values[at].isNull())
+            if (values[at].isNull()) {
                 key.nulls[at] = 1;
-            else
-                key.numbers[at] = NumberOf(values[at]);
+                continue;
+            }
+            key.numbers[at] = NumberOf(values[at]);
+            sorted.push_back(record);
         }
+        const std::vector<double>& numbers = key.numbers;
+        auto number = [&](int record) { return numbers[static_cast<size_t>(record)]; };
+        std::sort(sorted.begin(), sorted.end(), [&](int a, int b) { return number(a) < number(b); });
+        rank([&](int a, int b) { return number(a) == number(b); });
         return;
     }
     key.form = Key::Form::Texts;
     FoldedTexts texts(count);
-    std::vector<int> sorted;
-    sorted.reserve(m_records.size());
     for (int record : m_records) {
         const size_t at = static_cast<size_t>(record);
         if (values[at].isNull()) {
@@ -201,14 +222,7 @@ void GridRowIndex::readKeyValues(Key& key) const
     }
     values = {};
     texts.sort(sorted);
-    // Equal texts share a rank, so that the next key decides between them.
-    key.ranks.assign(count, 0);
-    quint32 rank = 0;
-    for (size_t i = 0; i < sorted.size(); ++i) {
-        if (i > 0 && texts.at(sorted[i]) != texts.at(sorted[i - 1]))
-            ++rank;
-        key.ranks[static_cast<size_t>(sorted[i])] = rank;
-    }
+    rank([&](int a, int b) { return texts.at(a) == texts.at(b); });
 }
 
 std::vector<GridRowIndex::Key> GridRowIndex::keys(bool readValues) const
@@ -264,6 +278,36 @@ int CompareByKey(const GridDataSource& source, const auto& key, int a, int b)
     return GridDataSource::compareValues(source.value(a, key.columnId), source.value(b, key.columnId));
 }
 
+// Sorts by the keys' ranks packed into one number per record, when every key
+// is ranked and they fit: the sort then compares plain integer pairs. False
+// when the keys need the comparison of GridRowIndex::rebuild.
+bool SortByPackedRanks(std::vector<int>& records, const auto& keys)
+{
+    constexpr int PackedBits = 64;
+    int bits = 0;
+    for (const auto& key : keys) {
+        if (key.ranks.empty())
+            return false;
+        bits += static_cast<int>(std::bit_width(key.maxRank));
+    }
+    if (bits > PackedBits)
+        return false;
+    std::vector<std::pair<quint64, int>> packed;
+    packed.reserve(records.size());
+    for (int record : records) {
+        quint64 value = 0;
+        for (const auto& key : keys) {
+            const quint32 rank = key.ranks[static_cast<size_t>(record)];
+            value = (value << std::bit_width(key.maxRank)) | (key.sign < 0 ? key.maxRank - rank : rank);
+        }
+        packed.emplace_back(value, record);  // the record breaks ties, as in rebuild()
+    }
+    std::sort(packed.begin(), packed.end());
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i] = packed[i].second;
+    return true;
+}
+
 }  // namespace
 
 void GridRowIndex::rebuild()
@@ -282,7 +326,7 @@ void GridRowIndex::rebuild()
             m_records.push_back(record);
     }
     const std::vector<Key> sortKeys = keys(true);
-    if (!sortKeys.empty()) {
+    if (!sortKeys.empty() && !SortByPackedRanks(m_records, sortKeys)) {
         // The record index breaks ties, which keeps equal records in source order.
         std::sort(m_records.begin(), m_records.end(), [&](int a, int b) {
             for (const Key& key : sortKeys) {
