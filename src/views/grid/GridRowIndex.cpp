@@ -160,28 +160,52 @@ private:
 void GridRowIndex::readKeyValues(Key& key) const
 {
     const size_t count = static_cast<size_t>(m_source->recordCount());
-    std::vector<QVariant> values(count);
-    ValueForm form = ValueForm::Null;
-    bool mixed = false;
-    for (int record : m_records) {
-        QVariant& value = values[static_cast<size_t>(record)];
-        value = key.custom ? m_source->sortKey(record, key.columnId, key.grouping) : m_source->value(record, key.columnId);
-        const ValueForm next = FormOf(value);
-        if (next == ValueForm::Null)
-            continue;
-        mixed = mixed || (form != ValueForm::Null && next != form) || next == ValueForm::Other;
-        form = next;
-    }
-    if (mixed || form == ValueForm::Null) {
-        key.form = Key::Form::Variants;
-        key.values = std::move(values);
-        return;
-    }
+    auto read = [&](int record) {
+        return key.custom ? m_source->sortKey(record, key.columnId, key.grouping) : m_source->value(record, key.columnId);
+    };
+    // One pass, straight into numbers or texts; a column that mixes them (or
+    // holds other types) is read again as variants.
     key.nulls.assign(count, 0);
-    key.ranks.assign(count, 0);
     std::vector<int> sorted;  // the records with a value, in the value's order
     sorted.reserve(m_records.size());
+    FoldedTexts texts(0);
+    ValueForm form = ValueForm::Null;
+    for (int record : m_records) {
+        const size_t at = static_cast<size_t>(record);
+        const QVariant value = read(record);
+        const ValueForm next = FormOf(value);
+        if (next == ValueForm::Null) {
+            key.nulls[at] = 1;
+            continue;
+        }
+        if (next == ValueForm::Other || (form != ValueForm::Null && next != form)) {
+            form = ValueForm::Other;
+            break;
+        }
+        if (form == ValueForm::Null) {
+            form = next;
+            if (form == ValueForm::Number)
+                key.numbers.assign(count, 0);
+            else
+                texts = FoldedTexts(count);
+        }
+        if (form == ValueForm::Number)
+            key.numbers[at] = NumberOf(value);
+        else
+            texts.add(at, value.toString());
+        sorted.push_back(record);
+    }
+    if (form == ValueForm::Other || form == ValueForm::Null) {
+        key.form = Key::Form::Variants;
+        key.nulls.clear();
+        key.numbers.clear();
+        key.values.resize(count);
+        for (int record : m_records)
+            key.values[static_cast<size_t>(record)] = read(record);
+        return;
+    }
     // Equal values share a rank, so that the next key decides between them.
+    key.ranks.assign(count, 0);
     auto rank = [&](auto same) {
         quint32 next = 0;
         for (size_t i = 0; i < sorted.size(); ++i) {
@@ -193,16 +217,6 @@ void GridRowIndex::readKeyValues(Key& key) const
     };
     if (form == ValueForm::Number) {
         key.form = Key::Form::Numbers;
-        key.numbers.assign(count, 0);
-        for (int record : m_records) {
-            const size_t at = static_cast<size_t>(record);
-            if (values[at].isNull()) {
-                key.nulls[at] = 1;
-                continue;
-            }
-            key.numbers[at] = NumberOf(values[at]);
-            sorted.push_back(record);
-        }
         const std::vector<double>& numbers = key.numbers;
         auto number = [&](int record) { return numbers[static_cast<size_t>(record)]; };
         std::sort(sorted.begin(), sorted.end(), [&](int a, int b) { return number(a) < number(b); });
@@ -210,17 +224,6 @@ void GridRowIndex::readKeyValues(Key& key) const
         return;
     }
     key.form = Key::Form::Texts;
-    FoldedTexts texts(count);
-    for (int record : m_records) {
-        const size_t at = static_cast<size_t>(record);
-        if (values[at].isNull()) {
-            key.nulls[at] = 1;
-            continue;
-        }
-        texts.add(at, values[at].toString());
-        sorted.push_back(record);
-    }
-    values = {};
     texts.sort(sorted);
     rank([&](int a, int b) { return texts.at(a) == texts.at(b); });
 }

@@ -184,6 +184,23 @@ TEST_F(GridModelTest, FooterSummariesOverTheRecordsThatPassTheFilter)
     EXPECT_EQ(model.footerText(Name), QStringLiteral("Count: 2"));
 }
 
+TEST_F(GridModelTest, TheFooterFollowsChangedValuesAndStaysThroughASort)
+{
+    model.setFooterSummary(Estimate, GridSummaryKind::Sum);
+    Apply({{Estimate, Qt::AscendingOrder}});
+    EXPECT_EQ(model.footerText(Estimate), QStringLiteral("Sum: 14.5"));
+    source.tasks[0].estimate = 10;  // moves to the end of the order
+    source.recordChanged(0);
+    EXPECT_EQ(ShownIds(model).last(), QStringLiteral("a"));
+    EXPECT_EQ(model.footerText(Estimate), QStringLiteral("Sum: 23.5"));
+    Apply({{Name, Qt::DescendingOrder}}, {{Category, Qt::AscendingOrder}});
+    EXPECT_EQ(model.footerText(Estimate), QStringLiteral("Sum: 23.5"));
+    source.beginFullUpdate();
+    source.tasks[1].estimate = 0;
+    source.endFullUpdate();
+    EXPECT_EQ(model.footerText(Estimate), QStringLiteral("Sum: 21"));
+}
+
 TEST_F(GridModelTest, TheRecordFilterDecidesWhatIsShownUntilItChanges)
 {
     QString wanted = QStringLiteral("Work");
