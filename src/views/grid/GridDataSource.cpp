@@ -22,6 +22,16 @@ int GridDataSource::compare(int recordA, int recordB, int columnId, bool) const
     return compareValues(value(recordA, columnId), value(recordB, columnId));
 }
 
+bool GridDataSource::hasSortKey(int, bool) const
+{
+    return false;
+}
+
+QVariant GridDataSource::sortKey(int, int, bool) const
+{
+    return {};
+}
+
 namespace {
 
 template <typename T>

@@ -27,6 +27,12 @@ public:
     // are compared by value, which lets the grid read each value once per sort.
     virtual bool hasCustomCompare(int columnId, bool grouping) const;
     virtual int compare(int recordA, int recordB, int columnId, bool grouping) const;
+    // A custom order that follows a value per record (a place in a tree, a
+    // day) can give that value as a sort key: keys ordered by compareValues()
+    // must order the records as compare() does. The grid then reads one key per
+    // record and sort instead of calling compare() for every comparison.
+    virtual bool hasSortKey(int columnId, bool grouping) const;
+    virtual QVariant sortKey(int record, int columnId, bool grouping) const;
 
     // Orders two values: Null first, then numbers, dates and texts (texts
     // without regard to letter case).

@@ -29,13 +29,16 @@ void GridModel::setSource(GridDataSource* source)
             [this](int first, int count) { onRecordsShifted(first, -count); });
         connect(source, &QObject::destroyed, this, [this] { setSource(nullptr); });
     }
+    m_resetKeepsRecords = false;  // the indexes now name another source's records
     refresh();
+    m_resetKeepsRecords = true;
 }
 
 void GridModel::setColumns(std::vector<GridColumn> columns)
 {
     beginResetModel();
     m_columns = std::move(columns);
+    clearCaches();
     rebuild();
     endResetModel();
 }
@@ -63,11 +66,21 @@ void GridModel::refresh()
 
 void GridModel::rebuild()
 {
+    const bool valuesKept = m_resetKeepsRecords && !m_updating;
+    const std::vector<int> before = valuesKept ? m_index.records() : std::vector<int>();
     m_index.setSource(m_source);
     m_index.setFilter(m_filter);
     m_index.setSort(m_sort);
     m_index.setGrouping(m_grouping);
     m_index.rebuild();
+    // Re-sorted or re-grouped over the same records, the footer stays: it
+    // would cost a pass over every value for the same sums.
+    const bool sameRecords = valuesKept && before.size() == m_index.records().size()
+        && std::all_of(before.begin(), before.end(), [this](int record) { return m_index.positionOf(record) >= 0; });
+    if (sameRecords) {
+        m_groupTextCache.clear();
+        return;
+    }
     clearCaches();
 }
 
@@ -80,6 +93,7 @@ void GridModel::clearCaches()
 
 void GridModel::onFullUpdateStarting()
 {
+    m_resetKeepsRecords = false;
     beginResetModel();
     m_updating = true;
 }
@@ -89,17 +103,18 @@ void GridModel::onFullUpdateFinished()
     m_updating = false;
     rebuild();
     endResetModel();
+    m_resetKeepsRecords = true;
 }
 
 void GridModel::onRecordChanged(int record)
 {
     if (m_updating)
         return;
+    clearCaches();
     if (!m_index.keepsPlace(record)) {
         refresh();
         return;
     }
-    clearCaches();
     const QModelIndex first = indexOfRecord(record);
     if (!first.isValid())
         return;

@@ -47,6 +47,10 @@ public:
     const std::vector<GridSortEntry>& grouping() const { return m_grouping; }
     // Re-filters, re-sorts and re-groups (a model reset).
     void refresh();
+    // During a reset: whether each record index still names the same record
+    // after it (the grid re-filtered, re-sorted or re-grouped), or the source
+    // changed under it and only record ids tell records apart.
+    bool resetKeepsRecords() const { return m_resetKeepsRecords; }
     const GridRowIndex& rowIndex() const { return m_index; }
 
     void setDisplayTextHook(GridDisplayTextHook hook) { m_displayText = std::move(hook); }
@@ -115,6 +119,7 @@ private:
     std::vector<GridSortEntry> m_grouping;
     GridRowIndex m_index;
     bool m_updating = false;
+    bool m_resetKeepsRecords = true;
     GridDisplayTextHook m_displayText;
     GridCellStyleHook m_cellStyle;
     GridSummaryTextHook m_summaryText;

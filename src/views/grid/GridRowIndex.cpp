@@ -6,11 +6,16 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <bit>
+#include <string_view>
 #include <type_traits>
 
 // The values of a key column read once, by record, in the cheapest form that
 // orders them as GridDataSource::compareValues does: numbers (dates and
-// flags too) as doubles, texts case-folded, anything else as variants.
+// flags too) as doubles, texts as their rank among the case-folded texts,
+// anything else as variants. A column
+// the source compares itself is read as the source's sort keys when it has
+// them, and stays Live (compare() at each comparison) otherwise.
 struct GridRowIndex::Key {
     enum class Form { Live, Numbers, Texts, Variants };
 
@@ -21,7 +26,10 @@ struct GridRowIndex::Key {
     Form form = Form::Live;
     std::vector<char> nulls;
     std::vector<double> numbers;
-    std::vector<QString> texts;
+    // By record, 0 for Null: equal values share a rank and ranks order the
+    // values, so that a sort can compare ranks (numbers and texts).
+    std::vector<quint32> ranks;
+    quint32 maxRank = 0;
     std::vector<QVariant> values;
 };
 
@@ -57,45 +65,167 @@ double NumberOf(const QVariant& value)
     }
 }
 
+// Case-folded texts in one buffer: no string per record, and the sort below
+// reads them code unit by code unit.
+class FoldedTexts {
+public:
+    explicit FoldedTexts(size_t records) : m_begin(records, 0), m_length(records, 0) {}
+
+    void add(size_t record, const QString& text)
+    {
+        m_begin[record] = static_cast<quint32>(m_units.size());
+        m_length[record] = static_cast<quint32>(text.size());
+        const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < AsciiEnd; });
+        if (!ascii) {
+            const QString folded = text.toCaseFolded();
+            m_length[record] = static_cast<quint32>(folded.size());
+            m_units.insert(m_units.end(), folded.utf16(), folded.utf16() + folded.size());
+            return;
+        }
+        for (QChar c : text) {
+            const char16_t unit = c.unicode();
+            m_units.push_back(unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit);
+        }
+    }
+
+    std::u16string_view at(int record) const
+    {
+        const size_t r = static_cast<size_t>(record);
+        return {m_units.data() + m_begin[r], m_length[r]};
+    }
+
+    // The code unit at a depth, -1 past the end (a shorter text comes first).
+    int unitAt(int record, quint32 depth) const
+    {
+        const size_t r = static_cast<size_t>(record);
+        return depth < m_length[r] ? m_units[m_begin[r] + depth] : -1;
+    }
+
+    // Orders records by their texts: a three-way radix quicksort, which looks
+    // at each code unit about once instead of comparing whole texts n log n
+    // times, and works on a stack of its own rather than by recursion.
+    void sort(std::vector<int>& records) const
+    {
+        struct Run {
+            size_t first;
+            size_t count;
+            quint32 depth;
+        };
+        std::vector<Run> runs{{0, records.size(), 0}};
+        while (!runs.empty()) {
+            const Run run = runs.back();
+            runs.pop_back();
+            int* a = records.data() + run.first;
+            if (run.count < SmallRun) {
+                std::sort(a, a + run.count,
+                    [&](int x, int y) { return at(x).substr(run.depth) < at(y).substr(run.depth); });
+                continue;
+            }
+            const int pivot = median(unitAt(a[0], run.depth), unitAt(a[run.count / 2], run.depth),
+                unitAt(a[run.count - 1], run.depth));
+            size_t less = 0;
+            size_t i = 0;
+            size_t greater = run.count;
+            while (i < greater) {
+                const int unit = unitAt(a[i], run.depth);
+                if (unit < pivot)
+                    std::swap(a[less++], a[i++]);
+                else if (unit > pivot)
+                    std::swap(a[i], a[--greater]);
+                else
+                    ++i;
+            }
+            if (less > 1)
+                runs.push_back({run.first, less, run.depth});
+            if (run.count - greater > 1)
+                runs.push_back({run.first + greater, run.count - greater, run.depth});
+            if (pivot >= 0 && greater - less > 1)
+                runs.push_back({run.first + less, greater - less, run.depth + 1});
+        }
+    }
+
+private:
+    static constexpr char16_t AsciiEnd = 0x80;
+    static constexpr size_t SmallRun = 16;  // below this, plain comparisons are cheaper
+
+    static int median(int a, int b, int c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
+    std::vector<char16_t> m_units;
+    std::vector<quint32> m_begin;  // by record
+    std::vector<quint32> m_length;
+};
+
 }  // namespace
 
 void GridRowIndex::readKeyValues(Key& key) const
 {
     const size_t count = static_cast<size_t>(m_source->recordCount());
-    std::vector<QVariant> values(count);
-    ValueForm form = ValueForm::Null;
-    bool mixed = false;
-    for (int record : m_records) {
-        QVariant& value = values[static_cast<size_t>(record)];
-        value = m_source->value(record, key.columnId);
-        const ValueForm next = FormOf(value);
-        if (next == ValueForm::Null)
-            continue;
-        mixed = mixed || (form != ValueForm::Null && next != form) || next == ValueForm::Other;
-        form = next;
-    }
-    if (mixed || form == ValueForm::Null) {
-        key.form = Key::Form::Variants;
-        key.values = std::move(values);
-        return;
-    }
+    auto read = [&](int record) {
+        return key.custom ? m_source->sortKey(record, key.columnId, key.grouping) : m_source->value(record, key.columnId);
+    };
+    // One pass, straight into numbers or texts; a column that mixes them (or
+    // holds other types) is read again as variants.
     key.nulls.assign(count, 0);
-    if (form == ValueForm::Number) {
-        key.form = Key::Form::Numbers;
-        key.numbers.assign(count, 0);
-    } else {
-        key.form = Key::Form::Texts;
-        key.texts.resize(count);
-    }
+    std::vector<int> sorted;  // the records with a value, in the value's order
+    sorted.reserve(m_records.size());
+    FoldedTexts texts(0);
+    ValueForm form = ValueForm::Null;
     for (int record : m_records) {
         const size_t at = static_cast<size_t>(record);
-        if (values[at].isNull())
+        const QVariant value = read(record);
+        const ValueForm next = FormOf(value);
+        if (next == ValueForm::Null) {
             key.nulls[at] = 1;
-        else if (form == ValueForm::Number)
-            key.numbers[at] = NumberOf(values[at]);
+            continue;
+        }
+        if (next == ValueForm::Other || (form != ValueForm::Null && next != form)) {
+            form = ValueForm::Other;
+            break;
+        }
+        if (form == ValueForm::Null) {
+            form = next;
+            if (form == ValueForm::Number)
+                key.numbers.assign(count, 0);
+            else
+                texts = FoldedTexts(count);
+        }
+        if (form == ValueForm::Number)
+            key.numbers[at] = NumberOf(value);
         else
-            key.texts[at] = values[at].toString().toCaseFolded();
+            texts.add(at, value.toString());
+        sorted.push_back(record);
     }
+    if (form == ValueForm::Other || form == ValueForm::Null) {
+        key.form = Key::Form::Variants;
+        key.nulls.clear();
+        key.numbers.clear();
+        key.values.resize(count);
+        for (int record : m_records)
+            key.values[static_cast<size_t>(record)] = read(record);
+        return;
+    }
+    // Equal values share a rank, so that the next key decides between them.
+    key.ranks.assign(count, 0);
+    auto rank = [&](auto same) {
+        quint32 next = 0;
+        for (size_t i = 0; i < sorted.size(); ++i) {
+            if (i == 0 || !same(sorted[i - 1], sorted[i]))
+                ++next;
+            key.ranks[static_cast<size_t>(sorted[i])] = next;
+        }
+        key.maxRank = next;
+    };
+    if (form == ValueForm::Number) {
+        key.form = Key::Form::Numbers;
+        const std::vector<double>& numbers = key.numbers;
+        auto number = [&](int record) { return numbers[static_cast<size_t>(record)]; };
+        std::sort(sorted.begin(), sorted.end(), [&](int a, int b) { return number(a) < number(b); });
+        rank([&](int a, int b) { return number(a) == number(b); });
+        return;
+    }
+    key.form = Key::Form::Texts;
+    texts.sort(sorted);
+    rank([&](int a, int b) { return texts.at(a) == texts.at(b); });
 }
 
 std::vector<GridRowIndex::Key> GridRowIndex::keys(bool readValues) const
@@ -107,7 +237,7 @@ std::vector<GridRowIndex::Key> GridRowIndex::keys(bool readValues) const
         key.sign = entry.order == Qt::DescendingOrder ? -1 : 1;
         key.grouping = grouping;
         key.custom = m_source->hasCustomCompare(entry.columnId, grouping);
-        if (readValues && !key.custom)
+        if (readValues && (!key.custom || m_source->hasSortKey(entry.columnId, grouping)))
             readKeyValues(key);
         result.push_back(std::move(key));
     };
@@ -133,8 +263,6 @@ int Order(const T& a, const T& b)
 int CompareByKey(const GridDataSource& source, const auto& key, int a, int b)
 {
     using Form = typename std::remove_cvref_t<decltype(key)>::Form;
-    if (key.custom)
-        return source.compare(a, b, key.columnId, key.grouping);
     const size_t x = static_cast<size_t>(a);
     const size_t y = static_cast<size_t>(b);
     switch (key.form) {
@@ -142,13 +270,45 @@ int CompareByKey(const GridDataSource& source, const auto& key, int a, int b)
     case Form::Texts:
         if (key.nulls[x] || key.nulls[y])
             return Order(key.nulls[y], key.nulls[x]);  // Null first
-        return key.form == Form::Numbers ? Order(key.numbers[x], key.numbers[y]) : key.texts[x].compare(key.texts[y]);
+        return key.form == Form::Numbers ? Order(key.numbers[x], key.numbers[y]) : Order(key.ranks[x], key.ranks[y]);
     case Form::Variants:
         return GridDataSource::compareValues(key.values[x], key.values[y]);
     case Form::Live:
         break;
     }
+    if (key.custom)
+        return source.compare(a, b, key.columnId, key.grouping);
     return GridDataSource::compareValues(source.value(a, key.columnId), source.value(b, key.columnId));
+}
+
+// Sorts by the keys' ranks packed into one number per record, when every key
+// is ranked and they fit: the sort then compares plain integer pairs. False
+// when the keys need the comparison of GridRowIndex::rebuild.
+bool SortByPackedRanks(std::vector<int>& records, const auto& keys)
+{
+    constexpr int PackedBits = 64;
+    int bits = 0;
+    for (const auto& key : keys) {
+        if (key.ranks.empty())
+            return false;
+        bits += static_cast<int>(std::bit_width(key.maxRank));
+    }
+    if (bits > PackedBits)
+        return false;
+    std::vector<std::pair<quint64, int>> packed;
+    packed.reserve(records.size());
+    for (int record : records) {
+        quint64 value = 0;
+        for (const auto& key : keys) {
+            const quint32 rank = key.ranks[static_cast<size_t>(record)];
+            value = (value << std::bit_width(key.maxRank)) | (key.sign < 0 ? key.maxRank - rank : rank);
+        }
+        packed.emplace_back(value, record);  // the record breaks ties, as in rebuild()
+    }
+    std::sort(packed.begin(), packed.end());
+    for (size_t i = 0; i < records.size(); ++i)
+        records[i] = packed[i].second;
+    return true;
 }
 
 }  // namespace
@@ -169,7 +329,7 @@ void GridRowIndex::rebuild()
             m_records.push_back(record);
     }
     const std::vector<Key> sortKeys = keys(true);
-    if (!sortKeys.empty()) {
+    if (!sortKeys.empty() && !SortByPackedRanks(m_records, sortKeys)) {
         // The record index breaks ties, which keeps equal records in source order.
         std::sort(m_records.begin(), m_records.end(), [&](int a, int b) {
             for (const Key& key : sortKeys) {

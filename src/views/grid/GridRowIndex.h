@@ -1,7 +1,8 @@
 // The grid's own proxy: which records pass the record filter, in which order
 // after sorting, and how they fall into groups, kept as vectors of record
-// indexes (no object per row). Values are read once per sort and column unless
-// the source compares the column itself.
+// indexes (no object per row). Values (or the source's sort keys) are read once
+// per sort and column and ranked; only a column the source compares itself
+// without sort keys costs a call per comparison.
 #pragma once
 
 #include "views/grid/GridColumn.h"

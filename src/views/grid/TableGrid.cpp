@@ -538,10 +538,13 @@ void TableGrid::saveState()
     GridDataSource* source = m_model->source();
     if (!source)
         return;
+    m_saved.byId = !m_model->resetKeepsRecords();
     const QModelIndex current = m_view->currentIndex();
     const int focused = m_model->recordAt(current);
     if (focused >= 0) {
-        m_saved.focusedId = source->recordId(focused);
+        m_saved.focusedRecord = focused;
+        if (m_saved.byId)
+            m_saved.focusedId = source->recordId(focused);
         m_saved.focusedColumn = current.column();
     }
     if (current.isValid()) {
@@ -550,8 +553,9 @@ void TableGrid::saveState()
         m_saved.focusedPosition = group >= 0 ? m_model->rowIndex().groups()[static_cast<size_t>(group)].first
                                              : m_model->positionAt(current);
     }
-    for (int record : selectedRecords()) {
-        if (record >= 0)
+    m_saved.selectedRecords = selectedRecords();
+    if (m_saved.byId) {
+        for (int record : std::as_const(m_saved.selectedRecords))
             m_saved.selectedIds.insert(source->recordId(record));
     }
     const auto& groups = m_model->rowIndex().groups();
@@ -573,23 +577,9 @@ void TableGrid::restoreState()
                 m_view->expand(m_model->indexOfGroup(group));
         }
     }
-    if (!source || (m_saved.focusedId.isEmpty() && m_saved.selectedIds.isEmpty() && m_saved.focusedPosition < 0))
+    if (!source || (m_saved.focusedRecord < 0 && m_saved.selectedRecords.isEmpty() && m_saved.focusedPosition < 0))
         return;
-    // One pass over the ids finds the records again wherever they moved.
-    int focused = -1;
-    QList<int> selected;
-    if (!m_saved.focusedId.isEmpty() || !m_saved.selectedIds.isEmpty()) {
-        const int count = source->recordCount();
-        for (int record = 0; record < count; ++record) {
-            if (m_model->rowIndex().positionOf(record) < 0)
-                continue;
-            const QString id = source->recordId(record);
-            if (id == m_saved.focusedId)
-                focused = record;
-            if (m_saved.selectedIds.contains(id))
-                selected << record;
-        }
-    }
+    auto [focused, selected] = savedRecords();
     const std::vector<int>& order = m_model->rowIndex().records();
     if (focused < 0 && m_saved.focusedPosition >= 0 && !order.empty())
         focused = order[static_cast<size_t>(std::min<int>(m_saved.focusedPosition, static_cast<int>(order.size()) - 1))];
@@ -601,6 +591,37 @@ void TableGrid::restoreState()
     }
     selectRecords(selected);
     m_saved = {};
+}
+
+std::pair<int, QList<int>> TableGrid::savedRecords() const
+{
+    const GridRowIndex& index = m_model->rowIndex();
+    int focused = -1;
+    QList<int> selected;
+    if (!m_saved.byId) {
+        if (index.positionOf(m_saved.focusedRecord) >= 0)
+            focused = m_saved.focusedRecord;
+        for (int record : m_saved.selectedRecords) {
+            if (index.positionOf(record) >= 0)
+                selected << record;
+        }
+        return {focused, selected};
+    }
+    if (m_saved.focusedId.isEmpty() && m_saved.selectedIds.isEmpty())
+        return {focused, selected};
+    // One pass over the ids finds the records again wherever they moved.
+    GridDataSource* source = m_model->source();
+    const int count = source->recordCount();
+    for (int record = 0; record < count; ++record) {
+        if (index.positionOf(record) < 0)
+            continue;
+        const QString id = source->recordId(record);
+        if (id == m_saved.focusedId)
+            focused = record;
+        if (m_saved.selectedIds.contains(id))
+            selected << record;
+    }
+    return {focused, selected};
 }
 
 GridLayoutState TableGrid::layoutState() const

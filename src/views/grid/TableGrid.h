@@ -130,7 +130,12 @@ signals:
     void columnLayoutChanged();
 
 private:
+    // What a reset must give back. Records are kept by index while the
+    // indexes stay valid, and by id when the source changed under the grid.
     struct SavedState {
+        bool byId = false;
+        int focusedRecord = -1;
+        QList<int> selectedRecords;
         QString focusedId;
         int focusedPosition = -1;
         int focusedColumn = 0;
@@ -140,6 +145,8 @@ private:
 
     void saveState();
     void restoreState();
+    // The saved focus and selection as records of the rebuilt grid.
+    std::pair<int, QList<int>> savedRecords() const;
     void onSectionClicked(int logical);
     void applySortAndGrouping();
     void updateSortIndicators();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
+
 using namespace gridtest;
 using namespace synthetic;
 
@@ -57,9 +59,38 @@ TEST_F(GridModelTest, SortsByColumnsThroughTheCompareHookKeepingEqualRecordsInSo
         {"tree order, then name descending", {{Category, Qt::AscendingOrder}, {Name, Qt::DescendingOrder}}, "f b d e a h c g"},
         {"no due date first", {{Due, Qt::AscendingOrder}}, "c h d b g e a f"},
     };
-    for (const SortCase& c : cases) {
-        Apply(c.sort);
-        EXPECT_EQ(ShownIds(model).join(QLatin1Char(' ')), QString::fromLatin1(c.expected)) << c.name;
+    // Through the source's sort keys, and through compare() at each comparison.
+    for (const bool keys : {true, false}) {
+        source.givesSortKeys = keys;
+        for (const SortCase& c : cases) {
+            Apply(c.sort);
+            EXPECT_EQ(ShownIds(model).join(QLatin1Char(' ')), QString::fromLatin1(c.expected))
+                << c.name << (keys ? " (sort keys)" : " (compare)");
+        }
+    }
+}
+
+TEST_F(GridModelTest, SortsTextsAsTheValueComparisonDoes)
+{
+    // Case, accents, shared prefixes, prefixes of each other, empty and no
+    // text, repeated often enough that the texts are sorted in runs.
+    const QStringList names{QStringLiteral("alpha"), QStringLiteral("Alpha"), QStringLiteral("ALPHA beta"),
+        QStringLiteral("alp"), QString(), QStringLiteral(""), QStringLiteral("\u00c9t\u00e9"),
+        QStringLiteral("\u00e9T\u00c9 2"), QStringLiteral("Zeta"), QStringLiteral("zeta 10"), QStringLiteral("zeta 9"),
+        QStringLiteral("\u0394elta"), QStringLiteral("\u03b4elta"), QStringLiteral("Stra\u00dfe"),
+        QStringLiteral("strasse"), QStringLiteral("a\U0001F600"), QStringLiteral("a\u00ff"), QStringLiteral("a\u0100")};
+    source.tasks = MakeTasks(200);
+    for (size_t i = 0; i < source.tasks.size(); ++i)
+        source.tasks[i].name = names[static_cast<qsizetype>((i * 7) % static_cast<size_t>(names.size()))];
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        std::vector<int> expected(source.tasks.size());
+        std::iota(expected.begin(), expected.end(), 0);
+        std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const int result = GridDataSource::compareValues(source.value(a, Name), source.value(b, Name));
+            return order == Qt::AscendingOrder ? result < 0 : result > 0;
+        });
+        Apply({{Name, order}});
+        EXPECT_EQ(model.rowIndex().records(), expected) << (order == Qt::AscendingOrder ? "ascending" : "descending");
     }
 }
 
@@ -151,6 +182,23 @@ TEST_F(GridModelTest, FooterSummariesOverTheRecordsThatPassTheFilter)
     });
     EXPECT_EQ(model.footerText(Estimate), QStringLiteral("4 h"));
     EXPECT_EQ(model.footerText(Name), QStringLiteral("Count: 2"));
+}
+
+TEST_F(GridModelTest, TheFooterFollowsChangedValuesAndStaysThroughASort)
+{
+    model.setFooterSummary(Estimate, GridSummaryKind::Sum);
+    Apply({{Estimate, Qt::AscendingOrder}});
+    EXPECT_EQ(model.footerText(Estimate), QStringLiteral("Sum: 14.5"));
+    source.tasks[0].estimate = 10;  // moves to the end of the order
+    source.recordChanged(0);
+    EXPECT_EQ(ShownIds(model).last(), QStringLiteral("a"));
+    EXPECT_EQ(model.footerText(Estimate), QStringLiteral("Sum: 23.5"));
+    Apply({{Name, Qt::DescendingOrder}}, {{Category, Qt::AscendingOrder}});
+    EXPECT_EQ(model.footerText(Estimate), QStringLiteral("Sum: 23.5"));
+    source.beginFullUpdate();
+    source.tasks[1].estimate = 0;
+    source.endFullUpdate();
+    EXPECT_EQ(model.footerText(Estimate), QStringLiteral("Sum: 21"));
 }
 
 TEST_F(GridModelTest, TheRecordFilterDecidesWhatIsShownUntilItChanges)

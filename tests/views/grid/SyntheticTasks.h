@@ -76,7 +76,9 @@ public:
 
     QIcon icon(int, int columnId) const override
     {
-        return columnId == Status ? QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton) : QIcon();
+        // The style loads its images afresh for every icon it makes: one, kept.
+        static const QIcon status = QApplication::style()->standardIcon(QStyle::SP_DialogApplyButton);
+        return columnId == Status ? status : QIcon();
     }
 
     bool hasCustomCompare(int columnId, bool grouping) const override
@@ -96,6 +98,23 @@ public:
             return x.date() < y.date() ? -1 : (y.date() < x.date() ? 1 : 0);
         }
         return GridDataSource::compare(a, b, columnId, grouping);
+    }
+
+    // The same orders as compare(), as one value per record, unless a test
+    // wants the grid to go through compare() itself.
+    bool givesSortKeys = true;
+
+    bool hasSortKey(int columnId, bool grouping) const override
+    {
+        return givesSortKeys && hasCustomCompare(columnId, grouping);
+    }
+
+    QVariant sortKey(int record, int columnId, bool) const override
+    {
+        if (columnId == Category)
+            return static_cast<int>(CategoryTreeOrder().indexOf(at(record).category));
+        const QDateTime& due = at(record).due;
+        return due.isValid() ? QVariant(due.date()) : QVariant();  // no date first, as Null
     }
 
 private:

@@ -104,6 +104,32 @@ TEST_F(TableGridTest, KeepsFocusAndSelectionByRecordIdWhileRecordsMoveAndVanish)
     }
 }
 
+TEST_F(TableGridTest, SortingGroupingAndFilteringKeepFocusAndSelectionOnTheSameRecords)
+{
+    const QStringList chosen{QStringLiteral("T000010"), QStringLiteral("T000011"), QStringLiteral("T000020"),
+        QStringLiteral("T000030")};
+    grid.focusRecord(RecordOf(QStringLiteral("T000011")));
+    QList<int> records;
+    for (const QString& id : chosen)
+        records << RecordOf(id);
+    grid.selectRecords(records);
+    for (const ArrangementCase& c : Arrangements) {
+        grid.setSort(c.sort);
+        grid.setGrouping(c.grouping);
+        EXPECT_EQ(FocusedId(), QStringLiteral("T000011")) << c.name;
+        EXPECT_EQ(Ids(grid.selectedRecords()), chosen) << c.name;
+    }
+    // Records the filter hides leave the selection; the focus goes to the row
+    // that took the place of its record.
+    grid.setSort({{Id, Qt::AscendingOrder}});
+    grid.setGrouping({});
+    grid.setRecordFilter([this](int record) {
+        return source.recordId(record) != QLatin1String("T000011") && source.recordId(record) != QLatin1String("T000020");
+    });
+    EXPECT_EQ(FocusedId(), QStringLiteral("T000012"));
+    EXPECT_EQ(Ids(grid.selectedRecords()), (QStringList{QStringLiteral("T000010"), QStringLiteral("T000030")}));
+}
+
 TEST_F(TableGridTest, FocusMovesToTheRowInItsPlaceWhenTheFocusedRecordVanishes)
 {
     grid.setSort({{Id, Qt::AscendingOrder}});
