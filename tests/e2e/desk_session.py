@@ -42,6 +42,8 @@ class Session:
             os.makedirs(path, mode=0o700)
             self.env[name] = path
         self.env.pop("QT_QPA_PLATFORM", None)
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lsan.supp")
+        self.env["LSAN_OPTIONS"] = "suppressions=" + os.path.abspath(suppressions)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.xvfb = None
         self.programs = []
@@ -85,9 +87,11 @@ class Session:
         fail("no window named %r appeared" % name)
 
     def keys(self, window, *keys):
+        """Keys for a window; window None: for whatever has the focus (a question box)."""
         for key in keys:
-            self.xdotool("windowactivate", "--sync", window, check=False)
-            self.xdotool("key", "--clearmodifiers", key)
+            if window:
+                self.xdotool("windowfocus", "--sync", window, check=False)
+            self.xdotool("key", key)
             time.sleep(0.3)
 
     def shot(self, what):
@@ -136,15 +140,16 @@ def main():
         session.shot("started")
         session.keys(window, "ctrl+Home", "space", "Down", "Delete")
         session.shot("question")
-        question = session.wait_window("Tarvo Desk")  # the question box takes the focus
-        session.keys(question, "alt+y")
+        session.keys(None, "alt+y")  # the question box has the focus
         session.shot("deleted")
         session.keys(window, "alt+F4")
         session.shot("exit")
         try:
-            desk.wait(timeout=TIMEOUT)
+            code = desk.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
             fail("the program did not end after Exit")
+        if code != 0:
+            fail("the program ended with exit code %d:\n%s" % (code, desk.stdout.read()))
 
         tasks = task_names(json.loads(session.tool("dump", database).stdout))
         if "Bravo" in tasks:

@@ -361,6 +361,7 @@ void TFrmMain::ShowAtStart(bool inTray)
     }
     if (placed) {
         show();
+        activateWindow();
         return;
     }
     // The normal size a first start falls back to when un-maximised, and all
@@ -368,6 +369,7 @@ void TFrmMain::ShowAtStart(bool inTray)
     if (const QScreen* display = screen())
         setGeometry(display->availableGeometry());
     showMaximized();
+    activateWindow();
     m_layout->SavePlacement(*this);
 }
 

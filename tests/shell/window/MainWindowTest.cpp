@@ -1,6 +1,7 @@
 // The main window's frame: its panels, bars and caption in each edition, the
 // texts of the file history, the stored layout and the tray's balloons.
 #include "shell/ShellTestSupport.h"
+#include "shell/ActionUpdatePass.h"
 #include "shell/window/AboutDialog.h"
 #include "shell/window/FrmMain.h"
 #include "shell/window/LayoutFiles.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDockWidget>
+#include <QTest>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -116,6 +119,24 @@ TEST(MainWindow, AboutShowsVersionAndBuild)
 {
     EXPECT_EQ(TAboutDialog::VersionLine(QStringLiteral("0.1.0.7"), QStringLiteral("Tasks.")),
         QStringLiteral("Version: 0.1.0  (Build: 7) Tasks."));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainWindow, ExitKeyReachesTheExitCommand)
+{
+    shelltest::TShellFixture shell;
+    TFrmMain window(shell.dm.get());
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int exits = 0;
+    QObject::connect(shell.dm->Action(QStringLiteral("ActionExit")), &QAction::triggered, [&] { ++exits; });
+    shell.dm->UpdatePass()->RunNow();
+    QTest::keyClick(&window, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(exits, 1);
 }
 
 }  // namespace
