@@ -44,6 +44,10 @@ class Session:
         self.env.pop("QT_QPA_PLATFORM", None)
         suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "lsan.supp")
         self.env["LSAN_OPTIONS"] = "suppressions=" + os.path.abspath(suppressions)
+        # The X keyboard library reads strings without their end (strndup past the buffer);
+        # the strict string checks meant for our code would stop the program at start.
+        options = [o for o in self.env.get("ASAN_OPTIONS", "").split(":") if o and "strict_string_checks" not in o]
+        self.env["ASAN_OPTIONS"] = ":".join(options)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.xvfb = None
         self.programs = []
@@ -84,7 +88,8 @@ class Session:
             if found:
                 return found.split()[0]
             time.sleep(0.2)
-        fail("no window named %r appeared" % name)
+        ended = [p for p in self.programs if p.poll() is not None]
+        fail("no window named %r appeared%s" % (name, "".join("\n" + p.stdout.read() for p in ended)))
 
     def keys(self, window, *keys):
         """Keys for a window; window None: for whatever has the focus (a question box)."""
