@@ -139,7 +139,8 @@ public:
     virtual bool CheckReminder(TDateTime now) = 0;
 };
 
-class TTMTask : public ITMTask, public THoleListItem {
+// Final, so that a pass holding tasks of this class calls their getters directly.
+class TTMTask final : public ITMTask, public THoleListItem {
 public:
     explicit TTMTask(bool defaultRules = true);
     // For a reader that fills the task from a record at once: the given id, and
@@ -262,6 +263,13 @@ public:
         for (; line < last; line += kCacheLine)
             __builtin_prefetch(line);
         __builtin_prefetch(last);
+    }
+    // The same for a pass that reads the category and the done flag only
+    // (the counts): the line that holds both, now and then two.
+    void PrefetchCountFields() const
+    {
+        __builtin_prefetch(&m_category);
+        __builtin_prefetch(&m_done);
     }
 
     // Set by the owning list and manager when they create the task.
