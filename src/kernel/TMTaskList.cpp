@@ -33,20 +33,26 @@ std::uint8_t TTaskIdTable::Tag(std::size_t hash)
     return static_cast<std::uint8_t>(kFirstTag + (hash >> (sizeof(std::size_t) * 8 - 7)));
 }
 
-TTMTask* TTaskIdTable::Find(const QUuid& id) const
+std::size_t TTaskIdTable::SlotOf(const QUuid& id) const
 {
     if (m_live == 0)
-        return nullptr;
+        return kNoSlot;
     const std::size_t mask = m_tags.size() - 1;
     const std::size_t hash = Hash(id);
     const std::uint8_t tag = Tag(hash);
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         const std::uint8_t held = m_tags[i];
         if (held == kEmpty)
-            return nullptr;
+            return kNoSlot;
         if (held == tag && m_tasks[i]->Id() == id)
-            return m_tasks[i];
+            return i;
     }
+}
+
+TTMTask* TTaskIdTable::Find(const QUuid& id) const
+{
+    const std::size_t slot = SlotOf(id);
+    return slot == kNoSlot ? nullptr : m_tasks[slot];
 }
 
 void TTaskIdTable::Insert(TTMTask* task)
@@ -81,22 +87,12 @@ void TTaskIdTable::Insert(TTMTask* task)
 
 void TTaskIdTable::Remove(const QUuid& id)
 {
-    if (m_live == 0)
+    const std::size_t slot = SlotOf(id);
+    if (slot == kNoSlot)
         return;
-    const std::size_t mask = m_tags.size() - 1;
-    const std::size_t hash = Hash(id);
-    const std::uint8_t tag = Tag(hash);
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const std::uint8_t held = m_tags[i];
-        if (held == kEmpty)
-            return;
-        if (held == tag && m_tasks[i]->Id() == id) {
-            m_tags[i] = kRemoved;
-            m_tasks[i] = nullptr;
-            --m_live;
-            return;
-        }
-    }
+    m_tags[slot] = kRemoved;
+    m_tasks[slot] = nullptr;
+    --m_live;
 }
 
 void TTaskIdTable::Reserve(std::size_t count)

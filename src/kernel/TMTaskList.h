@@ -33,7 +33,11 @@ private:
     // it), or the high bits of a held id's hash.
     static constexpr std::uint8_t kEmpty = 0, kRemoved = 1, kFirstTag = 2;
 
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
     static std::size_t CapacityFor(std::size_t count);
+    // The slot holding the id, or kNoSlot.
+    std::size_t SlotOf(const QUuid& id) const;
     std::size_t Hash(const QUuid& id) const;
     static std::uint8_t Tag(std::size_t hash);
     void Rehash(std::size_t capacity);
