@@ -11,13 +11,16 @@ constexpr std::size_t LowBit(std::size_t i)
 
 }  // namespace
 
-THoleListBase::~THoleListBase() = default;
+THoleListBase::~THoleListBase()
+{
+    Clear();
+}
 
-void THoleListBase::AppendItem(std::unique_ptr<THoleListItem> item)
+void THoleListBase::AppendItem(THoleListItem* item)
 {
     const std::size_t slot = m_slots.size();
+    m_slots.push_back(item);
     item->m_holeListSlot = slot;
-    m_slots.push_back(std::move(item));
     ++m_live;
     if (m_tree.empty())
         return;
@@ -31,7 +34,7 @@ THoleListItem* THoleListBase::ItemAt(int position) const
 {
     if (position < 0 || position >= m_live)
         return nullptr;
-    return m_slots[SlotOf(position)].get();
+    return m_slots[SlotOf(position)];
 }
 
 int THoleListBase::PositionOf(const THoleListItem* item) const
@@ -39,28 +42,29 @@ int THoleListBase::PositionOf(const THoleListItem* item) const
     if (!item)
         return -1;
     const std::size_t slot = item->m_holeListSlot;
-    if (slot >= m_slots.size() || m_slots[slot].get() != item)
+    if (slot >= m_slots.size() || m_slots[slot] != item)
         return -1;
     return m_holes == 0 ? static_cast<int>(slot) : LiveBefore(slot);
 }
 
-std::unique_ptr<THoleListItem> THoleListBase::TakeItemAt(int position)
+THoleListItem* THoleListBase::TakeItemAt(int position)
 {
     if (position < 0 || position >= m_live)
         return nullptr;
     return TakeSlot(SlotOf(position));
 }
 
-std::unique_ptr<THoleListItem> THoleListBase::TakeItem(const THoleListItem* item)
+THoleListItem* THoleListBase::TakeItem(const THoleListItem* item)
 {
     if (PositionOf(item) < 0)
         return nullptr;
     return TakeSlot(item->m_holeListSlot);
 }
 
-std::unique_ptr<THoleListItem> THoleListBase::TakeSlot(std::size_t slot)
+THoleListItem* THoleListBase::TakeSlot(std::size_t slot)
 {
-    std::unique_ptr<THoleListItem> item = std::move(m_slots[slot]);
+    THoleListItem* item = m_slots[slot];
+    m_slots[slot] = nullptr;
     item->m_holeListSlot = THoleListItem::NoSlot;
     --m_live;
     if (m_live == 0) {
@@ -110,6 +114,10 @@ bool THoleListBase::MoveItem(int from, int to)
 
 void THoleListBase::Clear()
 {
+    for (THoleListItem* item : m_slots) {
+        if (item)
+            m_delete(item);
+    }
     m_slots.clear();
     m_tree.clear();
     m_live = 0;

@@ -15,11 +15,15 @@ class THoleListBase;
 
 // What an item of a hole list carries: its slot, so that its position is found
 // without a search. Items of different lists compare by slot only within one list.
+// No virtual destructor: the list deletes its items as their own class, so an
+// item costs no second table pointer in a class that has one already.
 class THoleListItem {
 public:
-    virtual ~THoleListItem() = default;
     // The slot in the list that holds the item; increases along the list order.
     std::size_t HoleListSlot() const { return m_holeListSlot; }
+
+protected:
+    ~THoleListItem() = default;
 
 private:
     friend class THoleListBase;
@@ -44,16 +48,24 @@ public:
     void Reserve(std::size_t count) { m_slots.reserve(count); }
 
 protected:
-    THoleListBase() = default;
+    // Frees an item as the class the list holds.
+    using TDeleter = void (*)(THoleListItem*);
+
+    explicit THoleListBase(TDeleter deleter)
+        : m_delete(deleter)
+    {
+    }
     ~THoleListBase();
     THoleListBase(const THoleListBase&) = delete;
     THoleListBase& operator=(const THoleListBase&) = delete;
 
-    void AppendItem(std::unique_ptr<THoleListItem> item);
+    // Owns the item once this returns; the caller keeps it when this throws.
+    void AppendItem(THoleListItem* item);
     // None when the position is out of range.
     THoleListItem* ItemAt(int position) const;
-    std::unique_ptr<THoleListItem> TakeItemAt(int position);
-    std::unique_ptr<THoleListItem> TakeItem(const THoleListItem* item);
+    // These hand the item's ownership to the caller.
+    THoleListItem* TakeItemAt(int position);
+    THoleListItem* TakeItem(const THoleListItem* item);
     bool MoveItem(int from, int to);
 
 private:
@@ -61,9 +73,10 @@ private:
     int LiveBefore(std::size_t slot) const;
     void BuildTree();
     void TreeAdd(std::size_t slot, int delta);
-    std::unique_ptr<THoleListItem> TakeSlot(std::size_t slot);
+    THoleListItem* TakeSlot(std::size_t slot);
 
-    std::vector<std::unique_ptr<THoleListItem>> m_slots;  // null where an item was taken
+    TDeleter m_delete;
+    std::vector<THoleListItem*> m_slots;  // owned; null where an item was taken
     // Counts of live slots, 1-based; kept only while holes exist.
     std::vector<int> m_tree;
     int m_live = 0;
@@ -73,7 +86,16 @@ private:
 template <typename T>
 class THoleList : public THoleListBase {
 public:
-    void Append(std::unique_ptr<T> item) { AppendItem(std::move(item)); }
+    THoleList()
+        : THoleListBase([](THoleListItem* item) { delete static_cast<T*>(item); })
+    {
+    }
+
+    void Append(std::unique_ptr<T> item)
+    {
+        AppendItem(item.get());
+        item.release();
+    }
     // None when the position is out of range.
     T* At(int position) const { return static_cast<T*>(ItemAt(position)); }
     // None when the position is out of range.
@@ -84,8 +106,5 @@ public:
     bool Move(int from, int to) { return MoveItem(from, to); }
 
 private:
-    static std::unique_ptr<T> Downcast(std::unique_ptr<THoleListItem> item)
-    {
-        return std::unique_ptr<T>(static_cast<T*>(item.release()));
-    }
+    static std::unique_ptr<T> Downcast(THoleListItem* item) { return std::unique_ptr<T>(static_cast<T*>(item)); }
 };

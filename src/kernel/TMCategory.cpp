@@ -485,13 +485,16 @@ void TTMCategoryManager::RefreshAllCounts()
     ITMKernel* kernel = GetKernel();
     if (const ITMTaskManager* tasks = kernel ? kernel->TaskManager() : nullptr) {
         const int count = tasks->Count();
-        std::vector<const ITMTask*> list(static_cast<size_t>(count));
+        // Every task of a kernel is a TTMTask: read as one, its getters are
+        // direct, and the pass touches only the line with its two fields,
+        // not the table pointer's as well.
+        std::vector<const TTMTask*> list(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
-            list[static_cast<size_t>(i)] = tasks->GetTask(i);
+            list[static_cast<size_t>(i)] = static_cast<const TTMTask*>(tasks->GetTask(i));
         for (size_t i = 0; i < list.size(); ++i) {
             if (i + kPrefetchAhead < list.size())
-                __builtin_prefetch(list[i + kPrefetchAhead]);
-            const ITMTask* task = list[i];
+                list[i + kPrefetchAhead]->PrefetchCountFields();
+            const TTMTask* task = list[i];
             if (TTMCategory* node = NodeOf(task->GetCategory())) {
                 ++node->m_totalCount;
                 node->m_notDoneCount += task->GetDone() ? 0 : 1;

@@ -139,7 +139,8 @@ public:
     virtual bool CheckReminder(TDateTime now) = 0;
 };
 
-class TTMTask : public ITMTask, public THoleListItem {
+// Final, so that a pass holding tasks of this class calls their getters directly.
+class TTMTask final : public ITMTask, public THoleListItem {
 public:
     explicit TTMTask(bool defaultRules = true);
     // For a reader that fills the task from a record at once: the given id, and
@@ -252,18 +253,23 @@ public:
     void AssignFrom(const ITMTask& other);
 
     // A hint for a pass over many tasks, given a few tasks ahead: asks the
-    // memory for the lines such a pass reads (the first; the last, with the
-    // status, done flag and category; the rule list's end, where a due date
-    // looks). Changes nothing; a layout it guesses wrong costs time only.
+    // memory for the lines such a pass reads (from the object's start to the
+    // rule list's lead, see the field order). Changes nothing.
     void Prefetch() const
     {
         constexpr std::ptrdiff_t kCacheLine = 64;
-        const char* bytes = reinterpret_cast<const char*>(this);
-        __builtin_prefetch(bytes);
-        __builtin_prefetch(bytes + sizeof(TTMTask) - 1);
-        const char* rulesEnd = reinterpret_cast<const char*>(&m_rules) + sizeof(m_rules);
-        __builtin_prefetch(rulesEnd - 1);
-        __builtin_prefetch(rulesEnd - 1 - kCacheLine);
+        const char* line = reinterpret_cast<const char*>(this);
+        const char* last = static_cast<const char*>(m_rules.LeadEnd()) - 1;
+        for (; line < last; line += kCacheLine)
+            __builtin_prefetch(line);
+        __builtin_prefetch(last);
+    }
+    // The same for a pass that reads the category and the done flag only
+    // (the counts): the line that holds both, now and then two.
+    void PrefetchCountFields() const
+    {
+        __builtin_prefetch(&m_category);
+        __builtin_prefetch(&m_done);
     }
 
     // Set by the owning list and manager when they create the task.
@@ -283,20 +289,32 @@ private:
     // done), and the rich note defaulting to the plain one.
     void ApplyLoadRules(bool storedDone);
 
-    QString m_url;
-    QString m_reminderSound;
-    QString m_reminderEMail;
-    QString m_assignedNames;
-    QString m_assignedDepartments;
-    QString m_notePlain;
-    QString m_noteRtf;
+    // Ordered by use, without padding. The fields a filter pass and the
+    // category counts read sit just after the base's id and name, and the rule
+    // list (its own fields, then the single-date rule) right after them, where
+    // a due date is read: a pass over the tasks touches the object's first
+    // three cache lines only.
+    ITMCategory* m_category = nullptr;  // not owned
+    TaskStatus m_status = TaskStatus::Created;
+    TaskPriority m_priority = TaskPriority::Normal;
+    bool m_done = false;
+    bool m_hasDueDate = false;
+    quint8 m_recurrenceKind = RuleKind::Once;
+    quint8 m_lastRecurrenceKind = RuleKind::Once;
+    quint8 m_reminderKind = ReminderKind::At;
+    quint8 m_reminderBeforeUnit = ReminderUnit::Minutes;
+    TDateTime m_storedDueDate = 0;
     mutable TTMRecurrenceRuleList m_rules;  // handed out for change by const tasks too
-    ITMCategory* m_category = nullptr;     // not owned
-    ITMTaskManager* m_manager = nullptr;   // not owned
-    TTMTaskList* m_list = nullptr;         // not owned
+    qint32 m_complete = 0;
+    qint32 m_reminderBeforeValue = 1;
+    bool m_reminderOn = false;
+    bool m_reminderShowMessage = true;
+    bool m_editing = false;
+    bool m_assignedStale = true;
+    ITMTaskManager* m_manager = nullptr;  // not owned
+    TTMTaskList* m_list = nullptr;        // not owned
     TDateTime m_reminderDate = 0;
     TDateTime m_reminderTime = 0;
-    TDateTime m_storedDueDate = 0;
     TDateTime m_dateCreated = 0;
     TDateTime m_dateOpened = 0;
     TDateTime m_dateCompleted = 0;
@@ -305,18 +323,11 @@ private:
     TDateTime m_reminderOccurrence = 0;
     double m_estimatedTime = 0;
     double m_actualTime = 0;
-    qint32 m_complete = 0;
-    qint32 m_reminderBeforeValue = 1;
-    TaskPriority m_priority = TaskPriority::Normal;
-    TaskStatus m_status = TaskStatus::Created;
-    quint8 m_reminderKind = ReminderKind::At;
-    quint8 m_reminderBeforeUnit = ReminderUnit::Minutes;
-    quint8 m_recurrenceKind = RuleKind::Once;
-    quint8 m_lastRecurrenceKind = RuleKind::Once;
-    bool m_hasDueDate = false;
-    bool m_reminderOn = false;
-    bool m_done = false;
-    bool m_reminderShowMessage = true;
-    bool m_editing = false;
-    bool m_assignedStale = true;
+    QString m_url;
+    QString m_reminderSound;
+    QString m_reminderEMail;
+    QString m_assignedNames;
+    QString m_assignedDepartments;
+    QString m_notePlain;
+    QString m_noteRtf;
 };

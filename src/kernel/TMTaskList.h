@@ -6,10 +6,47 @@
 #include "kernel/HoleList.h"
 #include "kernel/TMTask.h"
 
-#include <QHash>
 #include <QUuid>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+// The id index: open addressing over two flat arrays, a byte of the id's hash
+// and the task a slot, so an entry costs about nine bytes where a node-based
+// hash took forty; the id itself is read from the task, which is only reached
+// when the byte matches. Sized once for a whole database when told the count.
+class TTaskIdTable {
+public:
+    // None when no task has the id.
+    TTMTask* Find(const QUuid& id) const;
+    // Enters the task under its id, in place of another task of the same id.
+    void Insert(TTMTask* task);
+    // Forgets the entry of the id, whichever task it names.
+    void Remove(const QUuid& id);
+    // Makes room for this many ids in all without growing again.
+    void Reserve(std::size_t count);
+    void Clear();
+
+private:
+    // A slot's byte: never used, freed by a removal (the search goes on past
+    // it), or the high bits of a held id's hash.
+    static constexpr std::uint8_t kEmpty = 0, kRemoved = 1, kFirstTag = 2;
+
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+    static std::size_t CapacityFor(std::size_t count);
+    // The slot holding the id, or kNoSlot.
+    std::size_t SlotOf(const QUuid& id) const;
+    std::size_t Hash(const QUuid& id) const;
+    static std::uint8_t Tag(std::size_t hash);
+    void Rehash(std::size_t capacity);
+
+    std::vector<std::uint8_t> m_tags;
+    std::vector<TTMTask*> m_tasks;
+    std::size_t m_live = 0;
+    std::size_t m_used = 0;  // slots not empty: live and removed
+};
 
 class TTMTaskList {
 public:
@@ -30,7 +67,7 @@ public:
     TTMTask* Get(int index) const { return m_order.At(index); }
     // Either letter case; none when the text is not an id in the list.
     TTMTask* FindById(const QString& idText) const;
-    TTMTask* FindById(const QUuid& id) const { return m_index.value(id, nullptr); }
+    TTMTask* FindById(const QUuid& id) const { return m_index.Find(id); }
     // The task's position, or -1 when it is not in this list.
     int IndexOf(const ITMTask* task) const;
 
@@ -49,5 +86,5 @@ public:
 
 private:
     THoleList<TTMTask> m_order;
-    QHash<QUuid, TTMTask*> m_index;
+    TTaskIdTable m_index;
 };

@@ -23,12 +23,12 @@ constexpr std::array<quint8, RuleKind::Count> kKindOrder{0, 1, 2, 3, 4, 5};
 }  // namespace
 
 TTMRecurrenceRuleList::TSix::TSix(TDateTime start)
-    : hourly(start)
+    : once(start)
+    , hourly(start)
     , daily(start)
     , weekly(start)
     , monthly(start)
     , annually(start)
-    , once(start)
 {
 }
 

@@ -56,6 +56,10 @@ public:
     void LoadFromFile(const QString& path) override;
     void SaveToFile(const QString& path) const override;
 
+    // Just past what finding and reading the single-date rule touches: the
+    // list's own fields and that rule, held first. For a caller's prefetch.
+    const void* LeadEnd() const { return &m_six.once + 1; }
+
 private:
     struct TSix {
         explicit TSix(TDateTime start);
@@ -67,12 +71,14 @@ private:
         template <typename F>
         decltype(auto) Visit(quint8 kind, F&& f);
 
+        // The single date first: most tasks do not repeat, and a due date
+        // read then stays next to the list's own fields.
+        TTMRecurrenceRuleOnce once;
         TTMRecurrenceRuleHourly hourly;
         TTMRecurrenceRuleDaily daily;
         TTMRecurrenceRuleWeekly weekly;
         TTMRecurrenceRuleMonthly monthly;
         TTMRecurrenceRuleAnnually annually;
-        TTMRecurrenceRuleOnce once;
     };
     // An entry of a list of another shape: a rule held in place (own empty) or its own.
     struct TEntry {
@@ -88,8 +94,9 @@ private:
     // Stops being an entry list; every kind held in place again.
     void SetInOrder(const std::array<quint8, RuleKind::Count>& order, int count);
 
-    mutable TSix m_six;
+    // The list's own fields before the rules: finding a rule reads them first.
+    std::unique_ptr<TOtherShape> m_other;  // set only for a list of another shape
     std::array<quint8, RuleKind::Count> m_order{};  // the kinds shown, in order
     quint8 m_count = 0;
-    std::unique_ptr<TOtherShape> m_other;  // set only for a list of another shape
+    mutable TSix m_six;
 };

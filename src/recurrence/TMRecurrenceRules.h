@@ -179,8 +179,10 @@ public:
 private:
     bool Passes(const QDate& day, int startWeek) const;
 
-    qint32 m_weeks = 1;
+    // The two-byte set first, in the two bytes the base leaves after its own
+    // fields: the rule then fits in 40 bytes like its siblings, not 48.
     quint16 m_weekMonths = RuleSet::AllMonths;
+    qint32 m_weeks = 1;
     quint8 m_weekDays = RuleSet::AllWeekDays;
     quint8 m_weeklyKind = EveryNWeeks;
     quint8 m_weeksOfMonth = RuleSet::AllWeeksOfMonth;
@@ -205,8 +207,8 @@ public:
     TDateTime NextRawOccurrence(TDateTime x) const override;
 
 private:
-    qint32 m_dayOfMonth = 1;
     quint16 m_monthlyMonths = RuleSet::AllMonths;
+    qint32 m_dayOfMonth = 1;
 };
 
 class TTMRecurrenceRuleAnnually : public TTMRecurrenceRuleBase {

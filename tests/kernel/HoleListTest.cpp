@@ -182,3 +182,34 @@ TEST(HoleList, AgreesWithAPlainVectorThroughRandomOperations)
         }
     }
 }
+
+// The list frees its items as their own class (the item base has no virtual
+// destructor): each exactly once, and never one it has handed out.
+TEST(HoleList, FreesTheItemsItHoldsAndNoneItHandedOut)
+{
+    struct Counted : THoleListItem {
+        explicit Counted(int* freed)
+            : freed(freed)
+        {
+        }
+        ~Counted() { ++*freed; }
+        int* freed;
+    };
+    int freed = 0;
+    std::unique_ptr<Counted> taken;
+    {
+        THoleList<Counted> list;
+        for (int i = 0; i < 10; ++i)
+            list.Append(std::make_unique<Counted>(&freed));
+        taken = list.TakeAt(3);
+        list.Take(list.At(0)).reset();
+        EXPECT_EQ(freed, 1);
+        list.Clear();
+        EXPECT_EQ(freed, 9);
+        for (int i = 0; i < 4; ++i)
+            list.Append(std::make_unique<Counted>(&freed));
+    }
+    EXPECT_EQ(freed, 13);
+    taken.reset();
+    EXPECT_EQ(freed, 14);
+}
