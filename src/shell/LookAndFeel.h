@@ -4,6 +4,7 @@
 // or a dark one when TARVO_PALETTE=dark asks for it.
 #pragma once
 
+#include <QPalette>
 #include <QtGlobal>
 
 namespace LookAndFeel {
@@ -15,5 +16,6 @@ constexpr qint32 UltraFlat = 2;
 const char* ActionName(qint32 kind);
 void Apply(qint32 kind);
 // A dark palette of the neutral style, for a desktop that asks for dark.
+QPalette DarkPalette();
 void ApplyDarkPalette();
 }  // namespace LookAndFeel

@@ -10,6 +10,8 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QPalette>
+
+#include "shell/LookAndFeel.h"
 #include <QStyle>
 #include <QStyleFactory>
 #include <QElapsedTimer>
@@ -28,33 +30,6 @@ namespace {
 constexpr QSize PageSize(1000, 620);
 constexpr int SettleMs = 200;
 
-QPalette DarkPalette()
-{
-    QPalette p;
-    const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230), disabled(128, 128, 128);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, QColor(40, 40, 43));
-    p.setColor(QPalette::ToolTipBase, window);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, QColor(150, 150, 150));
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, Qt::red);
-    p.setColor(QPalette::Link, QColor(100, 170, 255));
-    p.setColor(QPalette::Highlight, QColor(42, 110, 200));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Light, QColor(70, 70, 74));
-    p.setColor(QPalette::Midlight, QColor(60, 60, 64));
-    p.setColor(QPalette::Mid, QColor(80, 80, 84));
-    p.setColor(QPalette::Dark, QColor(20, 20, 22));
-    p.setColor(QPalette::Shadow, Qt::black);
-    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        p.setColor(QPalette::Disabled, role, disabled);
-    return p;
-}
 
 // Runs the event loop for a while: layouts, delayed item layouts and repaints.
 void Settle()
@@ -126,7 +101,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const QPalette light = QApplication::style()->standardPalette();
-    const std::pair<const char*, QPalette> palettes[] = {{"light", light}, {"dark", DarkPalette()}};
+    const std::pair<const char*, QPalette> palettes[] = {{"light", light}, {"dark", LookAndFeel::DarkPalette()}};
     int failures = 0;
     for (const auto& [paletteName, palette] : palettes) {
         QApplication::setPalette(palette);
