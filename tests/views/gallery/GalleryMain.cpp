@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     if (argc >= 4 && qstrcmp(argv[1], "--show") == 0) {
         if (argc >= 5 && qstrcmp(argv[4], "dark") == 0)
-            QApplication::setPalette(DarkPalette());
+            QApplication::setPalette(LookAndFeel::DarkPalette());
         return ShowLive(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
     const QString outdir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/screenshots");
