@@ -148,14 +148,3 @@ BENCHMARK(BM_ChangeTheSort)->ArgName("notes")->Arg(1)->Arg(0)->Unit(benchmark::k
 BENCHMARK(BM_ToggleDone)->ArgName("notes")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -19,10 +19,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 
 #include <exception>
 
@@ -43,11 +41,8 @@ Tdm::Tdm(const AppPaths& paths, IPrompt* prompt, QObject* parent)
     }
     m_paths.CreateFolders();
     // The tips file is read by the tips dialog; an empty one means "no tips".
-    if (!QFile::exists(m_paths.TipsFile())) {
-        QDir().mkpath(QFileInfo(m_paths.TipsFile()).absolutePath());
-        QFile tips(m_paths.TipsFile());
-        tips.open(QIODevice::WriteOnly);
-    }
+    QDir().mkpath(QFileInfo(m_paths.TipsFile()).absolutePath());
+    TDatabaseLifecycle::EnsureFileExists(m_paths.TipsFile());
 
     m_settings->SetPaths(m_paths);
     try {
@@ -79,9 +74,9 @@ Tdm::Tdm(const AppPaths& paths, IPrompt* prompt, QObject* parent)
 
 Tdm::~Tdm()
 {
+    // The main window has saved the database and the settings on its way out.
     m_autoSave.stop();
     m_minute.stop();
-    SaveSettings();
     m_lifecycle->Close();
 }
 
@@ -158,12 +153,7 @@ void Tdm::MinuteTick()
 void Tdm::BindFileCommands()
 {
     const auto bind = [this](const char* name, std::function<void()> work, std::function<bool()> enabled = {}) {
-        QAction* action = Action(QLatin1String(name));
-        if (!action)
-            return;
-        TActionHooks* hooks = TActionHooks::Of(action);
-        hooks->SetOnExecute([work = std::move(work)](QAction*) { work(); });
-        hooks->SetOnUpdate([enabled = std::move(enabled)](QAction* a) { a->setEnabled(!enabled || enabled()); });
+        TActionHooks::Bind(Action(QLatin1String(name)), std::move(work), std::move(enabled));
     };
     bind("ActionNewDatabase", [this] { m_lifecycle->NewDatabase(); });
     bind("ActionOpenDatabase", [this] { ChooseAndOpenDatabase(); });
@@ -190,8 +180,6 @@ void Tdm::BindOwnCommands()
     for (qint32 kind : {LookAndFeel::Flat, LookAndFeel::Standard, LookAndFeel::UltraFlat}) {
         QAction* action = Action(QLatin1String(LookAndFeel::ActionName(kind)));
         looks->addAction(action);
-        TActionHooks* hooks = TActionHooks::Of(action);
-        hooks->SetOnExecute([this, kind](QAction*) { m_settings->SetLookAndFeel(kind); });
-        hooks->SetOnUpdate([](QAction* a) { a->setEnabled(true); });
+        TActionHooks::Bind(action, [this, kind] { m_settings->SetLookAndFeel(kind); });
     }
 }

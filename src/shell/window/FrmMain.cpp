@@ -61,11 +61,6 @@ const TDockSpec Docks[] = {
     {"dxDockPanel_CategoryList", QT_TRANSLATE_NOOP("TFrmMain", "List of Category"), Qt::RightDockWidgetArea, false},
 };
 
-QString DatabasePath(const Tdm* dm)
-{
-    return dm->Lifecycle()->CurrentPath();
-}
-
 }  // namespace
 
 TFrmMain::TFrmMain(Tdm* dm, QWidget* parent)
@@ -106,13 +101,8 @@ TFrmMain::~TFrmMain()
     m_hotkeys->Clear();
     m_layout->SavePlacement(*this);
     m_layout->SaveBars(*this);
-    if (m_dm->Kernel()->HasDatabase()) {
-        try {
-            m_dm->Kernel()->Save();
-        } catch (const std::exception&) {
-            // The kernel has told the user; the old file is intact.
-        }
-    }
+    // Saved on every exit, never asked: a failure is said and the old file stays.
+    m_dm->Lifecycle()->Save();
     m_dm->SaveSettings();
 }
 
@@ -277,16 +267,7 @@ void TFrmMain::BindWindowCommands()
 {
     const auto bind = [this](const char* name, std::function<void()> work, std::function<bool()> enabled = {},
                           std::function<bool()> visible = {}) {
-        QAction* action = m_dm->Action(QLatin1String(name));
-        if (!action)
-            return;
-        TActionHooks* hooks = TActionHooks::Of(action);
-        hooks->SetOnExecute([work](QAction*) { work(); });
-        hooks->SetOnUpdate([enabled, visible](QAction* a) {
-            a->setEnabled(!enabled || enabled());
-            if (visible)
-                a->setVisible(visible());
-        });
+        TActionHooks::Bind(m_dm->Action(QLatin1String(name)), std::move(work), std::move(enabled), std::move(visible));
     };
     bind("ActionExit", [this] { close(); });
     bind("ActionAbout", [this] {
@@ -334,7 +315,7 @@ void TFrmMain::RegisterHotkeys()
 
 void TFrmMain::RefreshCaption()
 {
-    setWindowTitle(WindowTexts::Caption(EditionCode(), EditionTitle(), DatabasePath(m_dm)));
+    setWindowTitle(WindowTexts::Caption(EditionCode(), EditionTitle(), m_dm->Lifecycle()->CurrentPath()));
 }
 
 void TFrmMain::ShowStatus(const QString& text)

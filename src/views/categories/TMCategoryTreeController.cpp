@@ -575,15 +575,15 @@ void TTMCategoryTreeController::DeleteCategory()
     if (!prompt)
         return;  // nothing is deleted without the user's yes
     const QString first = QCoreApplication::translate("CategoryTree",
-        "Are you sure you want to delete this category?\n'%1'\n"
+        "Are you sure you want to delete this category?\r'%1'\r"
         "(WARNING!!! All tasks that are linked to this category will be removed.)")
                               .arg(Escaped(c->GetName()));
     if (!prompt->Confirm(first))
         return;
     if (c->ChildCount() > 0 &&
         !prompt->Confirm(QCoreApplication::translate("CategoryTree",
-            "The Category has a sub categories.\nAre you sure you want to delete this category and all sub "
-            "categories?\n(WARNING!!! All tasks that are linked to this categories will be removed.)")))
+            "The Category has a sub categories.\rAre you sure you want to delete this category and all sub "
+            "categories?\r(WARNING!!! All tasks that are linked to this categories will be removed.)")))
         return;
     c->GetParent()->DeleteChild(c->IndexInParent());
 }

@@ -35,6 +35,20 @@ void TActionHooks::Update(QAction* action)
         hooks->m_onUpdate(action);
 }
 
+void TActionHooks::Bind(
+    QAction* action, std::function<void()> work, std::function<bool()> enabled, std::function<bool()> visible)
+{
+    if (!action)
+        return;
+    TActionHooks* hooks = Of(action);
+    hooks->SetOnExecute([work = std::move(work)](QAction*) { work(); });
+    hooks->SetOnUpdate([enabled = std::move(enabled), visible = std::move(visible)](QAction* sender) {
+        sender->setEnabled(!enabled || enabled());
+        if (visible)
+            sender->setVisible(visible());
+    });
+}
+
 void TActionHooks::Clear()
 {
     m_onUpdate = nullptr;

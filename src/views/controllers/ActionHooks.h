@@ -20,6 +20,11 @@ public:
     static TActionHooks* Find(const QAction* action);
     // Runs the action's update hook, when it has one.
     static void Update(QAction* action);
+    // The common case: the action runs work; it is enabled while enabled says so
+    // (always without it) and shown while visible says so (left alone without
+    // it). Nothing happens for no action (a command the edition lacks).
+    static void Bind(QAction* action, std::function<void()> work, std::function<bool()> enabled = {},
+        std::function<bool()> visible = {});
 
     void SetOnUpdate(THandler handler) { m_onUpdate = std::move(handler); }
     void SetOnExecute(THandler handler) { m_onExecute = std::move(handler); }
