@@ -8,6 +8,7 @@
 #include "shell/Tdm.h"
 #include "shell/lifecycle/DatabaseLifecycle.h"
 #include "shell/window/AboutDialog.h"
+#include "shell/window/ComponentStore.h"
 #include "shell/window/LayoutFiles.h"
 #include "shell/window/MainMenus.h"
 #include "shell/window/TrayController.h"
@@ -91,8 +92,10 @@ TFrmMain::TFrmMain(Tdm* dm, QWidget* parent)
 
     m_layoutRestorable = m_layout->TakeLayoutVersion();
     m_dm->UpdatePass()->RunNow();
-    if (m_layoutRestorable)
+    if (m_layoutRestorable) {
         m_layout->RestoreBars(*this);
+        ApplyComponentState(TComponentStore(m_dm->Paths().StoreFile()).Read(ComponentState()));
+    }
     RefreshCaption();
 }
 
@@ -101,6 +104,7 @@ TFrmMain::~TFrmMain()
     m_hotkeys->Clear();
     m_layout->SavePlacement(*this);
     m_layout->SaveBars(*this);
+    TComponentStore(m_dm->Paths().StoreFile()).Write(ComponentState());
     // Saved on every exit, never asked: a failure is said and the old file stays.
     m_dm->Lifecycle()->Save();
     m_dm->SaveSettings();
@@ -179,10 +183,7 @@ void TFrmMain::BindViewCommands()
     TableGrid* grid = m_taskList->Grid();
     if (QAction* notes = m_dm->Action(QStringLiteral("dxBarButtonGridPreview"))) {
         notes->setChecked(m_showNotes);
-        TActionHooks::Of(notes)->SetOnExecute([this](QAction* sender) {
-            m_showNotes = sender->isChecked();
-            ApplyTaskListSettings();
-        });
+        TActionHooks::Of(notes)->SetOnExecute([this](QAction* sender) { SetShowNotes(sender->isChecked()); });
     }
     if (QAction* columns = m_dm->Action(QStringLiteral("ActionColumns")))
         TActionHooks::Of(columns)->SetOnExecute([grid](QAction*) { grid->showFieldChooser(); });
@@ -198,6 +199,38 @@ void TFrmMain::BindViewCommands()
     connect(this, &TFrmMain::OpenFileRequested, this, [this](const QString& path) {
         m_dm->Lifecycle()->OpenDatabase(path);
     });
+}
+
+void TFrmMain::SetShowNotes(bool show)
+{
+    m_showNotes = show;
+    if (QAction* notes = m_dm->Action(QStringLiteral("dxBarButtonGridPreview")))
+        notes->setChecked(show);
+    ApplyTaskListSettings();
+}
+
+TComponentState TFrmMain::ComponentState() const
+{
+    TComponentState state;
+    state.navigationPage = m_navigation->currentIndex();
+    const TableGrid* grid = m_taskList->Grid();
+    state.footer = grid->isFooterVisible();
+    state.groupByBox = grid->isGroupByBoxVisible();
+    state.groupFooters = grid->groupSummariesVisible();
+    state.notePreview = m_showNotes;
+    return state;
+}
+
+void TFrmMain::ApplyComponentState(const TComponentState& state)
+{
+    if (state.navigationPage < m_navigation->count())
+        m_navigation->setCurrentIndex(state.navigationPage);
+    TableGrid* grid = m_taskList->Grid();
+    grid->setFooterVisible(state.footer);
+    grid->setGroupByBoxVisible(state.groupByBox);
+    grid->setGroupSummariesVisible(state.groupFooters);
+    if (state.notePreview != m_showNotes)
+        SetShowNotes(state.notePreview);
 }
 
 void TFrmMain::BuildMenusAndBars()

@@ -13,6 +13,7 @@ class QLabel;
 class QMenu;
 class QToolBox;
 class TCategoryTreePanel;
+struct TComponentState;
 class TTaskListView;
 class TGlobalHotkeys;
 class TLayoutFiles;
@@ -56,6 +57,9 @@ private:
     void BindViewCommands();
     void ApplyTaskListSettings();
     void RunNewTask();
+    TComponentState ComponentState() const;
+    void ApplyComponentState(const TComponentState& state);
+    void SetShowNotes(bool show);
 
     Tdm* m_dm;
     std::unique_ptr<TLayoutFiles> m_layout;

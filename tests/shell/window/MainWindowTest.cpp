@@ -3,16 +3,22 @@
 #include "shell/ShellTestSupport.h"
 #include "shell/ActionUpdatePass.h"
 #include "shell/window/AboutDialog.h"
+#include "shell/window/ComponentStore.h"
 #include "shell/window/FrmMain.h"
 #include "shell/window/LayoutFiles.h"
 #include "shell/window/WindowTexts.h"
 
+#include "document/TMFacade.h"
 #include "persistence/Settings.h"
+#include "platform/DatabaseFile.h"
+#include "views/grid/TableGrid.h"
+#include "views/tasks/TaskListView.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QDockWidget>
+#include <QToolBox>
 #include <QTest>
 #include <QMenu>
 #include <QMenuBar>
@@ -113,6 +119,68 @@ TEST(MainWindow, BalloonOnTheFirstFourTripsToTheTray)
         placement.UpdateFile();
     }
     EXPECT_TRUE(layout.TakeBalloon()) << "deleting the counter brings the balloons back";
+}
+
+TEST(MainWindow, ViewChoicesComeBackInTheNextWindow)
+{
+    TShellFixture shell;
+    TComponentState chosen;
+    {
+        TFrmMain window(shell.dm.get());
+        TableGrid* grid = window.TaskList()->Grid();
+        grid->setFooterVisible(!grid->isFooterVisible());
+        grid->setGroupByBoxVisible(!grid->isGroupByBoxVisible());
+        grid->setGroupSummariesVisible(!grid->groupSummariesVisible());
+        QAction* notes = shell.dm->Action(QStringLiteral("dxBarButtonGridPreview"));
+        DatabaseFile::Status status = DatabaseFile::Status::Ok;
+        QString error;
+        shell.dm->Kernel()->SetStream(DatabaseFile::Create(shell.Home() + QStringLiteral("/a.tvdb"), &status, &error));
+        ASSERT_TRUE(shell.dm->Kernel()->Load(true)) << qPrintable(error);
+        shell.dm->UpdatePass()->RunNow();
+        ASSERT_TRUE(notes->isEnabled());
+        const bool notesBefore = notes->isChecked();
+        notes->trigger();
+        ASSERT_NE(notes->isChecked(), notesBefore);
+        window.findChild<QToolBox*>(QStringLiteral("dxOutlookBar"))->setCurrentIndex(2);
+        chosen = {2, grid->isFooterVisible(), grid->isGroupByBoxVisible(), grid->groupSummariesVisible(),
+            notes->isChecked()};
+    }
+
+    TFrmMain window(shell.dm.get());
+    const TableGrid* grid = window.TaskList()->Grid();
+    const TComponentState restored{window.findChild<QToolBox*>(QStringLiteral("dxOutlookBar"))->currentIndex(),
+        grid->isFooterVisible(), grid->isGroupByBoxVisible(), grid->groupSummariesVisible(),
+        shell.dm->Action(QStringLiteral("dxBarButtonGridPreview"))->isChecked()};
+    EXPECT_TRUE(restored == chosen);
+}
+
+TEST(MainWindow, ViewChoicesThatCannotBeReadOrWrittenLeaveTheDefaults)
+{
+    TShellFixture shell;
+    const QString path = shell.Paths().StoreFile();
+    TComponentState defaults;
+    defaults.navigationPage = 1;
+    EXPECT_TRUE(TComponentStore(path).Read(defaults) == defaults) << "no file yet";
+
+    TComponentState stored = defaults;
+    stored.navigationPage = 3;
+    stored.footer = !defaults.footer;
+    for (const char* page : {"-1", "65"}) {
+        ASSERT_TRUE(TComponentStore(path).Write(stored));
+        {
+            TSettings file(path);
+            file.WriteString(QStringLiteral("Navigation"), QStringLiteral("Page"), QLatin1String(page));
+            file.UpdateFile();
+        }
+        const TComponentState read = TComponentStore(path).Read(defaults);
+        EXPECT_EQ(read.navigationPage, defaults.navigationPage) << "page " << page;
+        EXPECT_EQ(read.footer, stored.footer) << "the sound values of the file stay";
+    }
+
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner));
+    stored.footer = defaults.footer;
+    EXPECT_FALSE(TComponentStore(path).Write(stored)) << "a read-only file is reported, not thrown";
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST(MainWindow, AboutShowsVersionAndBuild)
