@@ -66,10 +66,15 @@ bool Apply(bool enabled, const QString& executablePath)
                                          "Terminal=false\n"
                                          "X-GNOME-Autostart-enabled=true\n")
                               .arg(EntryString(EditionTitle()), EntryString(ExecArgument(executablePath)));
+    const QByteArray bytes = entry.toUtf8();
+    // Every start applies the setting: an entry that already says the same is
+    // left untouched, so a session manager watching the folder sees no change.
+    QFile current(file);
+    if (current.open(QIODevice::ReadOnly) && current.size() == bytes.size() && current.readAll() == bytes)
+        return true;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = entry.toUtf8();
     return out.write(bytes) == bytes.size() && out.commit();
 }
 

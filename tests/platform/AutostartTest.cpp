@@ -3,6 +3,7 @@
 #include "EnvScope.h"
 #include "base/Edition.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -24,6 +25,20 @@ TEST(Autostart, TheEntryIsWrittenUnderTheEditionsTitleAndRemovedAgain)
     EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
     EXPECT_TRUE(text.contains("\nName=Tarvo Desk\n"));
     EXPECT_TRUE(text.contains("\nExec=\"/opt/tarvo/bin/tarvo-desk\"\n"));
+    f.close();
+
+    // The same entry again leaves the file alone; another program path rewrites it.
+    const QDateTime old(QDate(2020, 1, 1), QTime(12, 0), Qt::UTC);
+    const auto stamp = [&] {
+        QFile file(entry);
+        return file.open(QIODevice::ReadWrite) && file.setFileTime(old, QFileDevice::FileModificationTime);
+    };
+    ASSERT_TRUE(stamp());
+    ASSERT_TRUE(Autostart::Apply(true, QStringLiteral("/opt/tarvo/bin/tarvo-desk")));
+    EXPECT_EQ(QFileInfo(entry).lastModified(), old)
+        << "unchanged entry rewritten";
+    ASSERT_TRUE(Autostart::Apply(true, QStringLiteral("/usr/bin/tarvo-desk")));
+    EXPECT_GT(QFileInfo(entry).lastModified(), old);
 
     ASSERT_TRUE(Autostart::Apply(false, QString()));
     EXPECT_FALSE(QFileInfo::exists(entry));
