@@ -21,6 +21,7 @@ class TActionUpdatePass;
 class TDesktopClipboard;
 class TMessageBoxPrompt;
 class TTMFacade;
+class TTMCategoryEditController;
 class IPrompt;
 
 class Tdm : public QObject, private IApplicationPropListener {
@@ -40,6 +41,8 @@ public:
     TActionUpdatePass* UpdatePass() const { return m_updatePass; }
     QTimer* AutoSaveTimer() { return &m_autoSave; }
     TDatabaseLifecycle* Lifecycle() const { return m_lifecycle.get(); }
+    // Opens the category dialog for the category trees.
+    TTMCategoryEditController* CategoryEditController() const { return m_categoryEditor; }
 
     // The start-up proper: the file association, then the database of this
     // start chosen and opened (loaded when the main window comes up). True
@@ -81,6 +84,7 @@ private:
     QWidget* m_mainWindow = nullptr;
     TActionList* m_actions;
     TActionUpdatePass* m_updatePass;
+    TTMCategoryEditController* m_categoryEditor;
     QTimer m_minute;
     QTimer m_autoSave;
     QString m_homePage;
