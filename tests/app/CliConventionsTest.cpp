@@ -253,8 +253,9 @@ TEST_F(CliTest, EachChangeIsConfirmedInOneLineUnlessQuiet)
                                                            : result.out.startsWith(QString::fromLatin1(run.out)))
             << what << ": " << result.out.toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromLatin1(run.err))) << what << ": " << result.err.toStdString();
-        if (run.exitCode != 0)
+        if (run.exitCode != 0) {
             EXPECT_EQ(Bytes(path), before) << what;
+        }
     }
     EXPECT_EQ(Dump(path).value(QStringLiteral("tasks")).toArray().size(), 0);
 }
@@ -425,14 +426,20 @@ TEST_F(CliTest, TheToDoPageWritesEffortsInTheFormTheSettingsChoose)
     };
     for (const Case& c : cases) {
         QFile::remove(settingsFile);
-        if (c.settings)
+        if (c.settings) {
             ASSERT_TRUE(WriteBytes(settingsFile, c.settings));
+        }
         const TRun run = Run({QStringLiteral("todo-html"), path, resource, QStringLiteral("-")});
         const std::string what = c.settings ? c.settings : "no settings";
         ASSERT_EQ(run.exitCode, 0) << what << run.err.toStdString();
-        // Each in a cell of its own.
-        EXPECT_TRUE(run.out.contains(QStringLiteral(">%1<").arg(QLatin1String(c.estimated)))) << what << run.out.toStdString();
-        EXPECT_TRUE(run.out.contains(QStringLiteral(">%1<").arg(QLatin1String(c.actual)))) << what;
+        // One task: caption and value lines, each value on a line of its own.
+        const QStringList lines = run.out.split(QRegularExpression(QStringLiteral("\\r?\\n")));
+        const qsizetype estimated = lines.indexOf(QStringLiteral("<b>Estimated Time:</b>"));
+        const qsizetype actual = lines.indexOf(QStringLiteral("<b>Actual Time:</b>"));
+        ASSERT_GE(estimated, 0) << what << run.out.toStdString();
+        ASSERT_GE(actual, 0) << what;
+        EXPECT_EQ(lines.value(estimated + 3), QLatin1String(c.estimated)) << what;
+        EXPECT_EQ(lines.value(actual + 3), QLatin1String(c.actual)) << what;
     }
 }
 
