@@ -5,12 +5,14 @@
 #include "base/TextLines.h"
 #include "cli/CliError.h"
 #include "cli/Commands.h"
+#include "cli/DateArguments.h"
 #include "cli/Session.h"
 #include "cli/TaskArgs.h"
 #include "document/TMFacade.h"
 #include "document/TaskDraft.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/TMTask.h"
+#include "kernel/TaskCodes.h"
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>
@@ -79,17 +81,18 @@ TCommandInfo AddCommand()
 {
     return {QStringLiteral("add"),
             QStringLiteral("FILE --name TEXT [--category NAME] [--priority P] [--status S] "
-                           "[--due \"yyyy-mm-dd hh:mm\"] [--note TEXT] [--url TEXT] [--estimated DURATION]"),
-            QStringLiteral("Create a task as the task editor does and print its id (durations such as 2.5d, 3h "
-                           "or 90 minutes)."),
-            WithPasswordOptions({{QStringLiteral("name")},
-                                 {QStringLiteral("category")},
-                                 {QStringLiteral("priority")},
-                                 {QStringLiteral("status")},
-                                 {QStringLiteral("due")},
-                                 {QStringLiteral("note")},
-                                 {QStringLiteral("url")},
-                                 {QStringLiteral("estimated")}}),
+                           "[--due DATE] [--note TEXT] [--url TEXT] [--estimated DURATION]"),
+            QStringLiteral("Create a task as the task editor does and print its id."),
+            WithPasswordOptions({
+                ValueOption(QStringLiteral("name"), QStringLiteral("TEXT"), QStringLiteral("the task's name (required)")),
+                ValueOption(QStringLiteral("category"), QStringLiteral("NAME"), QStringLiteral("its category by name or id; a new top-level one when none has that name")),
+                ValueOption(QStringLiteral("priority"), QStringLiteral("P"), QStringLiteral("%1 or 0 to 5").arg(TaskCodes::PriorityTokens())),
+                ValueOption(QStringLiteral("status"), QStringLiteral("S"), QStringLiteral("%1 or 0 to 5").arg(TaskCodes::StatusTokens())),
+                ValueOption(QStringLiteral("due"), QStringLiteral("DATE"), QStringLiteral("the due date: ") + DateArguments::FormsText()),
+                ValueOption(QStringLiteral("note"), QStringLiteral("TEXT"), QStringLiteral("the note")),
+                ValueOption(QStringLiteral("url"), QStringLiteral("TEXT"), QStringLiteral("the hyperlink")),
+                ValueOption(QStringLiteral("estimated"), QStringLiteral("DURATION"), QStringLiteral("the estimated time, such as 2.5d, 3h or 90 minutes")),
+            }),
             1,
             1,
             &RunAdd};
