@@ -3,7 +3,6 @@
 #include "base/Clock.h"
 #include "base/CommaText.h"
 #include "base/DateTexts.h"
-#include "base/DurationText.h"
 #include "base/Edition.h"
 #include "base/TextLines.h"
 #include "document/TMFacade.h"
@@ -16,6 +15,7 @@
 #include "views/grid/PopupEdit.h"
 #include "views/grid/PopupEditFrame.h"
 #include "views/icons/IconSet.h"
+#include "views/editors/DurationEdit.h"
 #include "views/taskedit/TaskDataObject.h"
 
 #include <QAbstractItemView>
@@ -38,6 +38,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -59,7 +60,6 @@ const QString kDueTimeKey = QStringLiteral("DueTime1");
 const QString kMru = QStringLiteral("MRU");
 const QString kEMailKey = QStringLiteral("EH");
 const QString kStoredDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-const QString kFormClass = QStringLiteral("TFrmTask");
 
 constexpr int kDueDateRangeDays = 3650;
 constexpr int kRecentEMails = 10;
@@ -72,16 +72,6 @@ constexpr int kCheckColumn = 0;
 // The priority box lists the most pressing first.
 constexpr TaskPriority kPriorityOrder[] = {TaskPriority::Urgent, TaskPriority::Highest, TaskPriority::High,
     TaskPriority::Normal, TaskPriority::Low, TaskPriority::Lowest};
-
-const char* const kDurationChoices[] = {QT_TRANSLATE_NOOP("TFrmTask", "0 minutes"),
-    QT_TRANSLATE_NOOP("TFrmTask", "5 minutes"), QT_TRANSLATE_NOOP("TFrmTask", "10 minutes"),
-    QT_TRANSLATE_NOOP("TFrmTask", "15 minutes"), QT_TRANSLATE_NOOP("TFrmTask", "20 minutes"),
-    QT_TRANSLATE_NOOP("TFrmTask", "30 minutes"), QT_TRANSLATE_NOOP("TFrmTask", "1 hour")};
-constexpr int kHourChoicesTo = 12;
-const char* const kLongDurationChoices[] = {QT_TRANSLATE_NOOP("TFrmTask", "18 hours"),
-    QT_TRANSLATE_NOOP("TFrmTask", "1 day"), QT_TRANSLATE_NOOP("TFrmTask", "2 days"),
-    QT_TRANSLATE_NOOP("TFrmTask", "3 days"), QT_TRANSLATE_NOOP("TFrmTask", "4 days"),
-    QT_TRANSLATE_NOOP("TFrmTask", "1 week"), QT_TRANSLATE_NOOP("TFrmTask", "2 weeks")};
 
 QLabel* Caption(const QString& text, QWidget* buddy)
 {
@@ -98,30 +88,12 @@ QToolButton* Button(const QString& text, const QString& hint = QString())
     return button;
 }
 
-QComboBox* DurationBox(const char* objectName)
+TDurationEdit* DurationBox(const char* objectName)
 {
-    auto* box = new QComboBox;
+    auto* box = new TDurationEdit;
     box->setObjectName(QLatin1String(objectName));
-    box->setEditable(true);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    for (const char* choice : kDurationChoices)
-        box->addItem(QCoreApplication::translate("TFrmTask", choice));
-    for (int hours = 2; hours <= kHourChoicesTo; ++hours)
-        box->addItem(QCoreApplication::translate("TFrmTask", "%n hours", nullptr, hours));
-    for (const char* choice : kLongDurationChoices)
-        box->addItem(QCoreApplication::translate("TFrmTask", choice));
     box->setToolTip(QCoreApplication::translate("TFrmTask", "Example: 1m or 3h or 2.5d or 2w"));
     return box;
-}
-
-void SetDays(QComboBox* box, double days)
-{
-    box->setEditText(DurationText::FormatDays(days));
-}
-
-double Days(const QComboBox* box)
-{
-    return DurationText::DaysFromText(box->currentText());
 }
 
 void SelectData(QComboBox* box, int value)
@@ -145,16 +117,15 @@ std::optional<TDateTime> ParseStored(const QString& text)
 }  // namespace
 
 TFrmTask::TFrmTask(TTMFacade* kernel, const AppPaths& paths, Mode mode, TTaskDataObject* data, QWidget* parent)
-    : QDialog(parent)
+    : TFrmBaseEdit(parent, mode == Mode::Create ? ModeNew : ModeEdit, data)
     , m_kernel(kernel)
     , m_paths(paths)
     , m_mode(mode)
     , m_data(data)
 {
     setObjectName(QStringLiteral("FrmTask"));
-    m_inform = [](QWidget* owner, const QString& message) {
-        QMessageBox::information(owner, QApplication::applicationDisplayName(), message, QMessageBox::Ok);
-    };
+    SetPlacementFile(m_paths.FormPlacementFile(QLatin1String(staticMetaObject.className())));
+
     m_chooseFile = [](QWidget* owner, const QString& caption, const QString& folder, const QString& filter) {
         return QFileDialog::getOpenFileName(owner, caption, folder, filter);
     };
@@ -177,17 +148,23 @@ TFrmTask::TFrmTask(TTMFacade* kernel, const AppPaths& paths, Mode mode, TTaskDat
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     BuildButtons();
-    WatchChanges();
+    WatchControls();
+    SetInformer([](QWidget* owner, const QString& message) {
+        QMessageBox::information(owner, owner->windowTitle(), message, QMessageBox::Ok);
+    });
 
-    m_loading = true;
-    BindData();
-    if (m_mode == Mode::Edit)
-        LoadControls();
-    m_loading = false;
-    setWindowTitle(CaptionText());
-    m_modified = false;
-    m_ok->setEnabled(false);
+    Initialize();
     eName->setFocus();
+}
+
+void TFrmTask::SetInformer(TInformer informer)
+{
+    m_inform = std::move(informer);
+    SetInform([this](const QString& message) { m_inform(this, message); });
+    for (TDurationEdit* box : {eEstimatedTime, eActualTime}) {
+        if (box)
+            box->SetInform([this](const QString& message) { m_inform(this, message); });
+    }
 }
 
 TFrmTask::~TFrmTask()
@@ -451,31 +428,13 @@ void TFrmTask::BuildButtons()
     auto* row = new QHBoxLayout;
     auto* hint = new QLabel(tr("Hint: Use shortcut Ctrl+Tab to switch between pages"));
     hint->setObjectName(QStringLiteral("lHint"));
-    m_ok = new QPushButton(tr("OK"));
-    m_ok->setObjectName(QStringLiteral("bOk"));
-    m_ok->setToolTip(tr("Ok(Ctrl+Enter)"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(tr("Cancel"));
-    m_cancel->setObjectName(QStringLiteral("bCancel"));
-    m_cancel->setAutoDefault(false);
+    OkButton()->setToolTip(tr("Ok(Ctrl+Enter)"));
     row->addWidget(hint, 1);
-    row->addWidget(m_ok);
-    row->addWidget(m_cancel);
+    row->addWidget(ButtonBox());
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
-
-    connect(m_ok, &QPushButton::clicked, this, &TFrmTask::Ok);
-    connect(m_cancel, &QPushButton::clicked, this, &TFrmTask::Cancel);
-    auto* okByKeys = new QAction(this);
-    okByKeys->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    okByKeys->setShortcutContext(Qt::WindowShortcut);
-    connect(okByKeys, &QAction::triggered, this, [this] {
-        if (!FocusInNote() && !DropDownOpen())
-            Ok();
-    });
-    addAction(okByKeys);
 }
 
-void TFrmTask::WatchChanges()
+void TFrmTask::WatchControls()
 {
     const auto changed = [this] { SetModified(); };
     connect(eName, &QLineEdit::textChanged, this, changed);
@@ -500,19 +459,8 @@ void TFrmTask::WatchChanges()
     connect(eStatus, &QComboBox::activated, this, &TFrmTask::StatusChosen);
     connect(eComplete, &QSpinBox::valueChanged, this, &TFrmTask::CompleteChanged);
     connect(bCheck, &QToolButton::clicked, this, &TFrmTask::MarkDone);
-    for (QComboBox* box : {eEstimatedTime, eActualTime}) {
+    for (TDurationEdit* box : {eEstimatedTime, eActualTime})
         connect(box, &QComboBox::editTextChanged, this, changed);
-        connect(box->lineEdit(), &QLineEdit::editingFinished, this, [this, box] {
-            qint64 minutes = 0;
-            QString error;
-            if (DurationText::ParseMinutes(box->currentText(), &minutes, &error)) {
-                box->setEditText(DurationText::FormatMinutes(minutes));
-            } else if (!m_loading) {
-                m_inform(this, error);
-                box->setFocus();
-            }
-        });
-    }
     connect(eNoteSmall, &QTextEdit::textChanged, this, [this] { NoteChanged(eNoteSmall, eNote); });
     connect(eNote, &QTextEdit::textChanged, this, [this] { NoteChanged(eNote, eNoteSmall); });
 
@@ -543,16 +491,15 @@ void TFrmTask::WatchChanges()
 
 void TFrmTask::SetModified()
 {
-    if (m_loading)
-        return;
-    m_modified = true;
-    m_ok->setEnabled(true);
+    if (!m_loading)
+        MarkModified();
 }
 
 // --- the five steps of an edit dialog ---------------------------------------
 
 void TFrmTask::BindData()
 {
+    const QScopedValueRollback<bool> loading(m_loading, true);
     const TDateTime now = Clock::Now();
     const QDate today = DateUtil::ToQDate(Clock::Today());
     eName->clear();
@@ -564,8 +511,8 @@ void TFrmTask::BindData()
     eDueTime->setTime(DateUtil::ToQTime(now));
     eNote->clear();
     eNoteSmall->clear();
-    SetDays(eEstimatedTime, 0);
-    SetDays(eActualTime, 0);
+    eEstimatedTime->SetDays(0);
+    eActualTime->SetDays(0);
     eIsReminder->setChecked(false);
     rReminderOnce->setChecked(true);
     eReminderDate->setDate(today);
@@ -598,7 +545,7 @@ void TFrmTask::BindData()
         }
     }
 
-    const TSettings stored(m_paths.FormPlacementFile(kFormClass));
+    const TSettings stored(PlacementFile());
     m_recentEMails = CommaText::Split(stored.ReadString(kMru, kEMailKey, QString()));
     m_recentEMails.removeAll(QString());
     eReminderEMail->clear();
@@ -614,7 +561,7 @@ void TFrmTask::BindData()
 
 void TFrmTask::ApplyHistory()
 {
-    const TSettings stored(m_paths.FormPlacementFile(kFormClass));
+    const TSettings stored(PlacementFile());
     const ITMCategoryManager& categories = *m_kernel->CategoryManager();
     QString category = TFilterBuilder::ChosenCategoryId(*m_kernel->FilterManager());
     if (!categories.FindById(category))
@@ -632,24 +579,20 @@ void TFrmTask::ApplyHistory()
         eDueTime->setTime(DateUtil::ToQTime(*time));
 }
 
-void TFrmTask::StoreHistory() const
+void TFrmTask::SaveStoredValues(TSettings& stored)
 {
-    TSettings stored(m_paths.FormPlacementFile(kFormClass));
+    RememberEMail();
     stored.WriteString(kHistory, kCategoryKey, m_categoryId);
     stored.WriteString(kMru, kEMailKey, CommaText::Join(m_recentEMails));
     stored.WriteString(kHistory, kDueDateKey, DateUtil::SecondText(DateUtil::FromQDate(eDueDate->date())));
     stored.WriteString(kHistory, kDueTimeKey,
         DateUtil::SecondText(DateUtil::FromDateAndTime(DateUtil::Epoch(), eDueTime->time())));
     stored.WriteBool(kHistory, kIsDueDateKey, eIsDueDate->isChecked());
-    try {
-        stored.UpdateFile();
-    } catch (const std::exception&) {
-        // Only the proposals of the next new task are lost; the task itself is kept.
-    }
 }
 
 void TFrmTask::LoadControls()
 {
+    const QScopedValueRollback<bool> loading(m_loading, true);
     const TTaskDataObject& d = *m_data;
     eName->setText(d.name);
     SelectData(ePriority, TaskCodes::ToByte(d.priority));
@@ -682,8 +625,8 @@ void TFrmTask::LoadControls()
     eComplete->setValue(d.complete);
     SelectData(eStatus, TaskCodes::ToByte(d.status));
     eFileURL->setText(d.url);
-    SetDays(eEstimatedTime, d.estimatedDays);
-    SetDays(eActualTime, d.actualDays);
+    eEstimatedTime->SetDays(d.estimatedDays);
+    eActualTime->SetDays(d.actualDays);
     const QString dates[] = {d.created, d.opened, d.completed, d.modified};
     for (int i = 0; i < m_infoTexts.size(); ++i)
         m_infoTexts[i]->setText(dates[i]);
@@ -733,8 +676,8 @@ void TFrmTask::SaveControls()
     d.complete = eComplete->value();
     d.status = TaskCodes::StatusFromByte(static_cast<quint8>(eStatus->currentData().toInt()));
     d.url = eFileURL->text();
-    d.estimatedDays = Days(eEstimatedTime);
-    d.actualDays = Days(eActualTime);
+    d.estimatedDays = eEstimatedTime->GetDays();
+    d.actualDays = eActualTime->GetDays();
     d.done = TaskCodes::IsDoneStatus(d.status) || d.complete == kFull;
     for (int row = 0; row < GridAssign->rowCount() && row < d.resources.size(); ++row)
         d.resources[row].checked = GridAssign->item(row, kCheckColumn)->checkState() == Qt::Checked;
@@ -798,32 +741,19 @@ void TFrmTask::ShowProblem(QWidget* page, QWidget* control)
     control->setFocus(Qt::OtherFocusReason);
 }
 
-void TFrmTask::Ok()
+bool TFrmTask::OkAllowedNow() const
 {
-    if (!m_modified || FocusInNote())
-        return;
-    QString message;
-    if (!ValidateInput(message, true)) {
-        m_inform(this, message);
-        return;
-    }
-    SaveControls();
-    RememberEMail();
-    StoreHistory();
-    accept();
+    return !FocusInNote();
 }
 
-void TFrmTask::Cancel()
+bool TFrmTask::AcceptsCtrlEnter() const
 {
-    reject();
+    return !FocusInNote() && !DropDownOpen();
 }
 
-void TFrmTask::reject()
+bool TFrmTask::CancelAllowedNow() const
 {
-    if (DropDownOpen())
-        return;
-    StoreHistory();
-    QDialog::reject();
+    return !DropDownOpen();
 }
 
 bool TFrmTask::FocusInNote() const

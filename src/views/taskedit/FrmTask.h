@@ -7,8 +7,8 @@
 #pragma once
 
 #include "platform/AppPaths.h"
+#include "views/dialogs/FrmBaseEdit.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 
@@ -35,8 +35,10 @@ class TTaskDataObject;
 class TTMCategoryTreeController;
 class TTMFacade;
 class TTMRecurrenceRuleList;
+class TDurationEdit;
+class TSettings;
 
-class TFrmTask : public QDialog {
+class TFrmTask : public TFrmBaseEdit {
     Q_OBJECT
 public:
     enum class Mode { Create, Edit };
@@ -56,8 +58,6 @@ public:
 
     Mode EditMode() const { return m_mode; }
     TTaskDataObject* Data() const { return m_data; }
-    bool Modified() const { return m_modified; }
-    QPushButton* OkButton() const { return m_ok; }
     QTabWidget* Pages() const { return m_pages; }
     PopupEdit* CategoryEdit() const { return m_category; }
     TTMCategoryTreeController* CategoryTreeController() const { return m_treeController; }
@@ -67,26 +67,26 @@ public:
     void SetFileChooser(TFileChooser chooser) { m_chooseFile = std::move(chooser); }
     void SetOpener(TOpener opener) { m_open = std::move(opener); }
     // How messages are shown (an information box with one OK button by default).
-    void SetInformer(TInformer informer) { m_inform = std::move(informer); }
+    void SetInformer(TInformer informer);
 
     // The first failing check's message, empty when all pass; with `show` the
     // page of its control is made current and the control focused.
-    bool ValidateInput(QString& message, bool show);
-    // OK: nothing while a note box has the focus; otherwise the checks, then
-    // the controls into the data and the dialog closes accepted.
-    void Ok();
-    void Cancel();
+    bool ValidateInput(QString& message, bool show) override;
 
     // The texts a new due date or reminder shows: the next-due box and its hint.
     QString NextDueText() const;
 
 protected:
-    void BindData();
-    void LoadControls();
-    void SaveControls();
-    QString CaptionText() const;
-
-    void reject() override;
+    void BindData() override;
+    void LoadControls() override;
+    void SaveControls() override;
+    QString CaptionText() const override;
+    // Ctrl+Enter and OK belong to the note while a note box has the focus;
+    // an open drop-down list takes Ctrl+Enter and Esc for itself.
+    bool AcceptsCtrlEnter() const override;
+    bool OkAllowedNow() const override;
+    bool CancelAllowedNow() const override;
+    void SaveStoredValues(TSettings& file) override;
 
 private:
     void BuildGeneralPage();
@@ -96,12 +96,11 @@ private:
     void BuildNotePage();
     void BuildInfoPage();
     void BuildButtons();
-    void WatchChanges();
+    void WatchControls();
     void SetModified();
 
     // Create mode: the defaults the last dialog left and the working filter's category.
     void ApplyHistory();
-    void StoreHistory() const;
     void ShowCategory(const QString& idText);
 
     void DueControlsChanged();
@@ -132,7 +131,6 @@ private:
     AppPaths m_paths;
     Mode m_mode;
     TTaskDataObject* m_data;  // not owned
-    bool m_modified = false;
     bool m_loading = false;
     QString m_categoryId;
     QStringList m_recentEMails;
@@ -168,8 +166,8 @@ private:
     QComboBox* eStatus;
     QSpinBox* eComplete;
     QToolButton* bCheck;
-    QComboBox* eEstimatedTime;
-    QComboBox* eActualTime;
+    TDurationEdit* eEstimatedTime = nullptr;
+    TDurationEdit* eActualTime = nullptr;
     QTextEdit* eNoteSmall;
 
     QCheckBox* eIsReminder;
@@ -194,7 +192,4 @@ private:
     QTextEdit* eNote;
 
     QList<QLabel*> m_infoTexts;
-
-    QPushButton* m_ok;
-    QPushButton* m_cancel;
 };

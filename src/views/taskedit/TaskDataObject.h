@@ -4,11 +4,12 @@
 #pragma once
 
 #include "document/TaskDraft.h"
+#include "views/dialogs/DataObject.h"
 
 #include <QList>
 #include <QString>
 
-class TTaskDataObject : public TTaskDraft {
+class TTaskDataObject : public TTaskDraft, public TDataObject {
 public:
     struct TResourceCheck {
         QString resourceId;
