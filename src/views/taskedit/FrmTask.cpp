@@ -15,7 +15,9 @@
 #include "views/grid/PopupEdit.h"
 #include "views/grid/PopupEditFrame.h"
 #include "views/icons/IconSet.h"
+#include "views/editors/DateEdit.h"
 #include "views/editors/DurationEdit.h"
+#include "views/editors/TimeEdit.h"
 #include "views/taskedit/TaskDataObject.h"
 
 #include <QAbstractItemView>
@@ -23,7 +25,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -44,7 +45,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -101,9 +101,42 @@ void SelectData(QComboBox* box, int value)
     box->setCurrentIndex(box->findData(value));
 }
 
-TDateTime DateTimeOf(const QDateEdit* date, const QTimeEdit* time)
+// None while either box is empty.
+std::optional<TDateTime> DateTimeOf(const TDateEdit* date, const TTimeEdit* time)
 {
+    if (date->isEmpty() || time->isEmpty())
+        return std::nullopt;
     return DateUtil::FromDateAndTime(date->date(), time->time());
+}
+
+std::optional<TDateTime> DateOf(const TDateEdit* date)
+{
+    if (date->isEmpty())
+        return std::nullopt;
+    return DateUtil::FromQDate(date->date());
+}
+
+std::optional<TDateTime> TimeOf(const TTimeEdit* time)
+{
+    if (time->isEmpty())
+        return std::nullopt;
+    return DateUtil::FromDateAndTime(DateUtil::Epoch(), time->time());
+}
+
+TDateEdit* DateBox(const char* objectName)
+{
+    auto* box = new TDateEdit;
+    box->setObjectName(QLatin1String(objectName));
+    box->setAllowEmpty(true);
+    return box;
+}
+
+TTimeEdit* TimeBox(const char* objectName)
+{
+    auto* box = new TTimeEdit;
+    box->setObjectName(QLatin1String(objectName));
+    box->setAllowEmpty(true);
+    return box;
 }
 
 std::optional<TDateTime> ParseStored(const QString& text)
@@ -218,13 +251,8 @@ void TFrmTask::BuildGeneralPage()
     erOnce->setObjectName(QStringLiteral("erOnce"));
     erReccurence = new QRadioButton(tr("Recurrence"));
     erReccurence->setObjectName(QStringLiteral("erReccurence"));
-    eDueDate = new QDateEdit;
-    eDueDate->setObjectName(QStringLiteral("eDueDate"));
-    eDueDate->setCalendarPopup(true);
-    m_today = Button(tr("Today"));
-    m_today->setObjectName(QStringLiteral("eDueDateToday"));
-    eDueTime = new QTimeEdit;
-    eDueTime->setObjectName(QStringLiteral("eDueTime"));
+    eDueDate = DateBox("eDueDate");
+    eDueTime = TimeBox("eDueTime");
     eNextDueDate = new QLineEdit;
     eNextDueDate->setObjectName(QStringLiteral("eNextDueDate"));
     eNextDueDate->setReadOnly(true);
@@ -235,8 +263,7 @@ void TFrmTask::BuildGeneralPage()
     dueGrid->addWidget(eIsDueDate, 0, 0);
     dueGrid->addWidget(erOnce, 1, 0);
     dueGrid->addWidget(eDueDate, 1, 1);
-    dueGrid->addWidget(m_today, 1, 2);
-    dueGrid->addWidget(eDueTime, 1, 3);
+    dueGrid->addWidget(eDueTime, 1, 2, 1, 2);
     dueGrid->addWidget(erReccurence, 2, 0);
     auto* next = new QHBoxLayout;
     next->addWidget(eNextDueDate, 1);
@@ -283,6 +310,13 @@ void TFrmTask::BuildGeneralPage()
     grid->setColumnStretch(3, 1);
 
     m_pages->addTab(tabGeneral, tr("General"));
+
+    // Down the page, left to right, whatever order the boxes were made in.
+    const QWidget* const order[] = {eName, ePriority, m_category, eIsDueDate, erOnce, erReccurence, eDueDate, eDueTime,
+        eNextDueDate, m_nextDueEdit, m_nextDueInfo, eStatus, eComplete, bCheck, eEstimatedTime, eActualTime,
+        eNoteSmall};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
 }
 
 void TFrmTask::BuildReminderPage()
@@ -297,12 +331,8 @@ void TFrmTask::BuildReminderPage()
 
     rReminderOnce = new QRadioButton(tr("At"));
     rReminderOnce->setObjectName(QStringLiteral("rReminderOnce"));
-    eReminderDate = new QDateEdit;
-    eReminderDate->setObjectName(QStringLiteral("eReminderDate"));
-    eReminderDate->setCalendarPopup(true);
-    eReminderTime = new QTimeEdit;
-    eReminderTime->setObjectName(QStringLiteral("eReminderTime"));
-    eReminderTime->setDisplayFormat(QStringLiteral("HH:mm"));
+    eReminderDate = DateBox("eReminderDate");
+    eReminderTime = TimeBox("eReminderTime");
     grid->addWidget(rReminderOnce, 1, 0);
     grid->addWidget(eReminderDate, 1, 1);
     grid->addWidget(eReminderTime, 1, 2);
@@ -451,9 +481,8 @@ void TFrmTask::WatchControls()
     });
     connect(erOnce, &QRadioButton::clicked, this, &TFrmTask::OnceChosen);
     connect(erReccurence, &QRadioButton::clicked, this, &TFrmTask::RecurrenceChosen);
-    connect(eDueDate, &QDateEdit::dateChanged, this, changed);
-    connect(eDueTime, &QTimeEdit::timeChanged, this, changed);
-    connect(m_today, &QToolButton::clicked, this, [this] { eDueDate->setDate(DateUtil::ToQDate(Clock::Today())); });
+    connect(eDueDate, &TDateEdit::dateChanged, this, changed);
+    connect(eDueTime, &TTimeEdit::timeChanged, this, changed);
     connect(m_nextDueEdit, &QToolButton::clicked, this, &TFrmTask::EditRecurrenceRules);
     connect(m_nextDueInfo, &QToolButton::clicked, this, &TFrmTask::ShowRecurrenceInfo);
     connect(eStatus, &QComboBox::activated, this, &TFrmTask::StatusChosen);
@@ -473,8 +502,8 @@ void TFrmTask::WatchControls()
         SetModified();
         ReminderControlsChanged();
     });
-    connect(eReminderDate, &QDateEdit::dateChanged, this, changed);
-    connect(eReminderTime, &QTimeEdit::timeChanged, this, changed);
+    connect(eReminderDate, &TDateEdit::dateChanged, this, changed);
+    connect(eReminderTime, &TTimeEdit::timeChanged, this, changed);
     connect(eRemindRelativeValue, &QSpinBox::textChanged, this, changed);
     connect(eRemindRelativeKind, &QComboBox::currentIndexChanged, this, changed);
     connect(eReminderFile, &QLineEdit::textChanged, this, changed);
@@ -584,9 +613,11 @@ void TFrmTask::SaveStoredValues(TSettings& stored)
     RememberEMail();
     stored.WriteString(kHistory, kCategoryKey, m_categoryId);
     stored.WriteString(kMru, kEMailKey, CommaText::Join(m_recentEMails));
-    stored.WriteString(kHistory, kDueDateKey, DateUtil::SecondText(DateUtil::FromQDate(eDueDate->date())));
-    stored.WriteString(kHistory, kDueTimeKey,
-        DateUtil::SecondText(DateUtil::FromDateAndTime(DateUtil::Epoch(), eDueTime->time())));
+    // An empty box leaves the last value there was.
+    if (const auto date = DateOf(eDueDate))
+        stored.WriteString(kHistory, kDueDateKey, DateUtil::SecondText(*date));
+    if (const auto time = TimeOf(eDueTime))
+        stored.WriteString(kHistory, kDueTimeKey, DateUtil::SecondText(*time));
     stored.WriteBool(kHistory, kIsDueDateKey, eIsDueDate->isChecked());
 }
 
@@ -659,8 +690,8 @@ void TFrmTask::SaveControls()
     else
         d.lastRecurrenceKind = d.recurrenceKind;
     d.reminderOn = eIsReminder->isChecked();
-    d.reminderDate = DateUtil::FromQDate(eReminderDate->date());
-    d.reminderTime = DateUtil::FromDateAndTime(DateUtil::Epoch(), eReminderTime->time());
+    d.reminderDate = DateOf(eReminderDate);
+    d.reminderTime = TimeOf(eReminderTime);
     d.reminderSound = eReminderFile->text();
     d.reminderEMail = eReminderEMail->currentText();
     d.showMessage = chReminderMsgBox->isChecked();
@@ -798,7 +829,7 @@ void TFrmTask::DueControlsChanged()
     const bool once = erOnce->isChecked();
     erOnce->setEnabled(due);
     erReccurence->setEnabled(due);
-    for (QWidget* control : std::initializer_list<QWidget*>{eDueDate, m_today, eDueTime})
+    for (QWidget* control : std::initializer_list<QWidget*>{eDueDate, eDueTime})
         control->setEnabled(due && once);
     const bool repeating = due && erReccurence->isChecked();
     for (QWidget* control : std::initializer_list<QWidget*>{eNextDueDate, m_nextDueEdit, m_nextDueInfo})

@@ -19,7 +19,6 @@ class PopupEdit;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -28,14 +27,15 @@ class QSpinBox;
 class QTabWidget;
 class QTableWidget;
 class QTextEdit;
-class QTimeEdit;
 class QToolButton;
 class TFrmCategoryTree;
 class TTaskDataObject;
 class TTMCategoryTreeController;
 class TTMFacade;
 class TTMRecurrenceRuleList;
+class TDateEdit;
 class TDurationEdit;
+class TTimeEdit;
 class TSettings;
 
 class TFrmTask : public TFrmBaseEdit {
@@ -157,9 +157,8 @@ private:
     QCheckBox* eIsDueDate;
     QRadioButton* erOnce;
     QRadioButton* erReccurence;
-    QDateEdit* eDueDate;
-    QToolButton* m_today;
-    QTimeEdit* eDueTime;
+    TDateEdit* eDueDate;
+    TTimeEdit* eDueTime;
     QLineEdit* eNextDueDate;
     QToolButton* m_nextDueEdit;
     QToolButton* m_nextDueInfo;
@@ -172,8 +171,8 @@ private:
 
     QCheckBox* eIsReminder;
     QRadioButton* rReminderOnce;
-    QDateEdit* eReminderDate;
-    QTimeEdit* eReminderTime;
+    TDateEdit* eReminderDate;
+    TTimeEdit* eReminderTime;
     QRadioButton* rReminderRelative;
     QSpinBox* eRemindRelativeValue;
     QComboBox* eRemindRelativeKind;

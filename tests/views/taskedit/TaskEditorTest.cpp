@@ -14,6 +14,8 @@
 #include "kernel/TTMTaskManager.h"
 #include "persistence/Settings.h"
 #include "platform/DatabaseFile.h"
+#include "views/editors/DateEdit.h"
+#include "views/editors/TimeEdit.h"
 #include "views/grid/PopupEdit.h"
 #include "views/taskedit/FrmTask.h"
 #include "views/taskedit/TMTaskEditController.h"
@@ -24,7 +26,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -35,7 +36,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <QToolButton>
 
 #include <functional>
@@ -195,6 +195,28 @@ TEST(TaskEditor, EachCheckNamesItsMessagePageAndControl)
                 named(f);
             },
             QStringLiteral("You must select 'Category'"), "tabGeneral", "eCategory"},
+        {"due date on, its date empty",
+            [named](TFormFixture& f) {
+                named(f);
+                f.operator()<QCheckBox>("eIsDueDate")->click();
+                f.operator()<TDateEdit>("eDueDate")->clear();
+            },
+            QStringLiteral("You must fill 'Due Date'"), "tabGeneral", "eDueDate"},
+        {"reminder at an empty date",
+            [named](TFormFixture& f) {
+                named(f);
+                f.operator()<QCheckBox>("eIsReminder")->click();
+                f.operator()<TDateEdit>("eReminderDate")->clear();
+                f.operator()<TTimeEdit>("eReminderTime")->clear();
+            },
+            QStringLiteral("You must fill 'Reminder Date'"), "tabReminder", "eReminderDate"},
+        {"reminder at an empty time",
+            [named](TFormFixture& f) {
+                named(f);
+                f.operator()<QCheckBox>("eIsReminder")->click();
+                f.operator()<TTimeEdit>("eReminderTime")->clear();
+            },
+            QStringLiteral("You must fill 'Reminder Time'"), "tabReminder", "eReminderTime"},
         {"before without an amount",
             [beforeReminder](TFormFixture& f) {
                 beforeReminder(f);
@@ -320,7 +342,7 @@ TEST(TaskEditor, RepeatingTaskRemindsOnlyBefore)
         EXPECT_FALSE(Control<QRadioButton>(form, "rReminderOnce")->isEnabled());
         EXPECT_TRUE(Control<QRadioButton>(form, "rReminderRelative")->isChecked());
         EXPECT_TRUE(Control<QSpinBox>(form, "eRemindRelativeValue")->isEnabled());
-        EXPECT_FALSE(Control<QDateEdit>(form, "eReminderDate")->isEnabled());
+        EXPECT_FALSE(Control<TDateEdit>(form, "eReminderDate")->isEnabled());
         EXPECT_NE(Control<QLineEdit>(form, "eNextDueDate")->text(), QStringLiteral("-"));
         EXPECT_FALSE(Control<QLineEdit>(form, "eNextDueDate")->toolTip().isEmpty()) << "the rule's description";
 
@@ -402,12 +424,12 @@ TEST(TaskEditor, ReminderSwitchedOnTakesTheDueDateAndTime)
     TFormFixture f;
     f.Open(TFrmTask::Mode::Create);
     f.operator()<QCheckBox>("eIsDueDate")->click();
-    f.operator()<QDateEdit>("eDueDate")->setDate(QDate(2027, 3, 4));
-    f.operator()<QTimeEdit>("eDueTime")->setTime(QTime(9, 30));
+    f.operator()<TDateEdit>("eDueDate")->setDate(QDate(2027, 3, 4));
+    f.operator()<TTimeEdit>("eDueTime")->setTime(QTime(9, 30));
     f.operator()<QCheckBox>("eIsReminder")->click();
-    EXPECT_EQ(f.operator()<QDateEdit>("eReminderDate")->date(), QDate(2027, 3, 4));
-    EXPECT_EQ(f.operator()<QTimeEdit>("eReminderTime")->time(), QTime(9, 30));
-    EXPECT_TRUE(f.operator()<QDateEdit>("eReminderDate")->isEnabled());
+    EXPECT_EQ(f.operator()<TDateEdit>("eReminderDate")->date(), QDate(2027, 3, 4));
+    EXPECT_EQ(f.operator()<TTimeEdit>("eReminderTime")->time(), QTime(9, 30));
+    EXPECT_TRUE(f.operator()<TDateEdit>("eReminderDate")->isEnabled());
     EXPECT_FALSE(f.operator()<QSpinBox>("eRemindRelativeValue")->isEnabled());
 }
 
@@ -436,8 +458,8 @@ TEST(TaskEditor, NewTaskTakesItsDefaultsFromTheLastDialog)
     f.script = [](TFrmTask& form) {
         EXPECT_EQ(form.CategoryEdit()->summary(), QStringLiteral("Second"));
         EXPECT_TRUE(Control<QCheckBox>(form, "eIsDueDate")->isChecked());
-        EXPECT_EQ(Control<QDateEdit>(form, "eDueDate")->date(), QDate(2027, 5, 6));
-        EXPECT_EQ(Control<QTimeEdit>(form, "eDueTime")->time(), QTime(14, 15));
+        EXPECT_EQ(Control<TDateEdit>(form, "eDueDate")->date(), QDate(2027, 5, 6));
+        EXPECT_EQ(Control<TTimeEdit>(form, "eDueTime")->time(), QTime(14, 15));
         EXPECT_EQ(Control<QComboBox>(form, "eReminderEMail")->count(), 10);
         Control<QLineEdit>(form, "eName")->setText(QStringLiteral("Defaults"));
         Control<QComboBox>(form, "eReminderEMail")->setEditText(QStringLiteral("new@example.org"));
@@ -472,8 +494,8 @@ TEST(TaskEditor, AfterOkTheFileHoldsTheChange)
     f.script = [](TFrmTask& form) {
         Control<QLineEdit>(form, "eName")->setText(QStringLiteral("Saved at once"));
         Control<QCheckBox>(form, "eIsDueDate")->click();
-        Control<QDateEdit>(form, "eDueDate")->setDate(QDate(2027, 1, 2));
-        Control<QTimeEdit>(form, "eDueTime")->setTime(QTime(8, 0));
+        Control<TDateEdit>(form, "eDueDate")->setDate(QDate(2027, 1, 2));
+        Control<TTimeEdit>(form, "eDueTime")->setTime(QTime(8, 0));
         form.RunOk();
     };
     f.controller.CreateNewTask();
