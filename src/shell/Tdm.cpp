@@ -13,6 +13,7 @@
 #include "shell/DesktopClipboard.h"
 #include "shell/LookAndFeel.h"
 #include "shell/MessageBoxPrompt.h"
+#include "views/categories/TMCategoryEditController.h"
 #include "views/controllers/ActionHooks.h"
 #include "views/icons/IconSet.h"
 #include "views/taskedit/TMTaskEditController.h"
@@ -65,6 +66,10 @@ Tdm::Tdm(const AppPaths& paths, IPrompt* prompt, QObject* parent)
     m_actions = new TActionList(EditionCode(), this);
     TIconSet::ApplyToActions(QList<QAction*>(m_actions->All().begin(), m_actions->All().end()));
     m_updatePass = new TActionUpdatePass(m_actions, [this] { return m_kernel->HasDatabase(); }, this);
+    m_categoryEditor = new TTMCategoryEditController(m_kernel.get(), this);
+    // Through the lifecycle: it settles an open note first and says when the file could not be written.
+    m_categoryEditor->SetSaveDatabase([this] { m_lifecycle->Save(); });
+    m_taskEditor->SetCategoryEditController(m_categoryEditor);
 
     m_minute.setInterval(MinuteMs);
     connect(&m_minute, &QTimer::timeout, this, &Tdm::MinuteTick);

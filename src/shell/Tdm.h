@@ -22,6 +22,7 @@ class TDesktopClipboard;
 class TMessageBoxPrompt;
 class TTMFacade;
 class TTMTaskEditController;
+class TTMCategoryEditController;
 class IPrompt;
 
 class Tdm : public QObject, private IApplicationPropListener {
@@ -42,6 +43,8 @@ public:
     QTimer* AutoSaveTimer() { return &m_autoSave; }
     TDatabaseLifecycle* Lifecycle() const { return m_lifecycle.get(); }
     TTMTaskEditController* TaskEditor() const { return m_taskEditor.get(); }
+    // Opens the category dialog for the category trees.
+    TTMCategoryEditController* CategoryEditController() const { return m_categoryEditor; }
 
     // The start-up proper: the file association, then the database of this
     // start chosen and opened (loaded when the main window comes up). True
@@ -85,6 +88,7 @@ private:
     QWidget* m_mainWindow = nullptr;
     TActionList* m_actions;
     TActionUpdatePass* m_updatePass;
+    TTMCategoryEditController* m_categoryEditor;
     QTimer m_minute;
     QTimer m_autoSave;
     QString m_homePage;

@@ -14,6 +14,7 @@
 #include "shell/window/TrayController.h"
 #include "shell/window/WindowTexts.h"
 #include "views/categories/CategoryTreePanel.h"
+#include "views/categories/TMCategoryEditController.h"
 #include "views/categories/TMCategoryTreeController.h"
 #include "views/controllers/ActionHooks.h"
 #include "views/grid/GridColumnMenu.h"
@@ -155,6 +156,7 @@ void TFrmMain::BuildViews()
     categories->setVisible(true);
 
     TTMCategoryTreeController* tree = m_categories->Controller();
+    tree->SetCategoryEditController(m_dm->CategoryEditController());
     m_taskList->Controller()->SetCategoryProvider([tree] { return tree->SelectedCategory(); });
     QList<QIcon> images;
     for (int index = 0; index < TIconSet::CategoryCount; ++index)

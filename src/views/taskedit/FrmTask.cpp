@@ -14,10 +14,12 @@
 #include "views/categories/TMCategoryTreeController.h"
 #include "views/grid/PopupEdit.h"
 #include "views/grid/PopupEditFrame.h"
-#include "views/icons/IconSet.h"
 #include "views/editors/DateEdit.h"
 #include "views/editors/DurationEdit.h"
 #include "views/editors/TimeEdit.h"
+#include "views/icons/IconSet.h"
+#include "views/resources/FrmSelectResource.h"
+#include "views/resources/ResourceCheckModel.h"
 #include "views/taskedit/TaskDataObject.h"
 
 #include <QAbstractItemView>
@@ -29,6 +31,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,8 +45,9 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QUrl>
@@ -67,7 +71,6 @@ constexpr int kCompleteStep = 5;
 constexpr int kFull = 100;
 constexpr int kBeforeMax = 10000000;
 constexpr double kOneMinute = 1.0 / 1440.0;
-constexpr int kCheckColumn = 0;
 
 // The priority box lists the most pressing first.
 constexpr TaskPriority kPriorityOrder[] = {TaskPriority::Urgent, TaskPriority::Highest, TaskPriority::High,
@@ -312,11 +315,11 @@ void TFrmTask::BuildGeneralPage()
     m_pages->addTab(tabGeneral, tr("General"));
 
     // Down the page, left to right, whatever order the boxes were made in.
-    const QWidget* const order[] = {eName, ePriority, m_category, eIsDueDate, erOnce, erReccurence, eDueDate, eDueTime,
+    QWidget* const order[] = {eName, ePriority, m_category, eIsDueDate, erOnce, erReccurence, eDueDate, eDueTime,
         eNextDueDate, m_nextDueEdit, m_nextDueInfo, eStatus, eComplete, bCheck, eEstimatedTime, eActualTime,
         eNoteSmall};
     for (size_t i = 1; i < std::size(order); ++i)
-        QWidget::setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TFrmTask::BuildReminderPage()
@@ -369,7 +372,22 @@ void TFrmTask::BuildReminderPage()
     eReminderEMail->setInsertPolicy(QComboBox::NoInsert);
     eReminderEMail->setToolTip(tr("Enter one or more e-mail to recive notification about task."));
     grid->addWidget(Caption(tr("E-Mail:"), eReminderEMail), 4, 0);
-    grid->addWidget(eReminderEMail, 4, 1, 1, 3);
+    grid->addWidget(eReminderEMail, 4, 1, 1, 2);
+    if (IsTeamEdition()) {
+        // The addresses of the people the task concerns, picked from a list under the box.
+        auto* frame = new QFrame(this, Qt::Popup);
+        frame->setFrameShape(QFrame::StyledPanel);
+        auto* frameLayout = new QVBoxLayout(frame);
+        frameLayout->setContentsMargins(1, 1, 1, 1);
+        m_emailPicker = new TFrmSelectResource(frame);
+        frameLayout->addWidget(m_emailPicker);
+        m_emailPopup = frame;
+        auto* pick = Button(QStringLiteral("..."), tr("Resources"));
+        pick->setObjectName(QStringLiteral("eReminderEMailResources"));
+        grid->addWidget(pick, 4, 3);
+        connect(pick, &QToolButton::clicked, this, &TFrmTask::ShowEMailPicker);
+        connect(m_emailPicker->Model(), &TResourceCheckModel::CheckChanged, this, &TFrmTask::AddressChecked);
+    }
 
     // Kept in the data; the page does not show it.
     chReminderMsgBox = new QCheckBox(tr("Show message box"), tabReminder);
@@ -386,9 +404,10 @@ void TFrmTask::BuildResourcesPage()
     tabResources = new QWidget;
     tabResources->setObjectName(QStringLiteral("tabResources"));
     auto* layout = new QVBoxLayout(tabResources);
-    GridAssign = new QTableWidget(0, 4);
+    GridAssign = new QTableView;
     GridAssign->setObjectName(QStringLiteral("GridAssign"));
-    GridAssign->setHorizontalHeaderLabels({QString(), tr("Name"), tr("EMail"), tr("Job Tiltle")});
+    m_assignments = new TResourceCheckModel(this);
+    GridAssign->setModel(m_assignments);
     GridAssign->verticalHeader()->hide();
     GridAssign->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridAssign->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -512,7 +531,7 @@ void TFrmTask::WatchControls()
     connect(eReminderEMail, &QComboBox::editTextChanged, this, changed);
     connect(eReminderEMail->lineEdit(), &QLineEdit::editingFinished, this, &TFrmTask::RememberEMail);
     connect(chReminderMsgBox, &QCheckBox::toggled, this, changed);
-    connect(GridAssign, &QTableWidget::cellChanged, this, &TFrmTask::ResourceChecked);
+    connect(m_assignments, &TResourceCheckModel::CheckChanged, this, changed);
     connect(eFileURL, &QLineEdit::textChanged, this, changed);
     connect(m_browseFile, &QPushButton::clicked, this, &TFrmTask::BrowseFile);
     connect(m_openLink, &QPushButton::clicked, this, &TFrmTask::OpenLink);
@@ -558,21 +577,12 @@ void TFrmTask::BindData()
     ShowCategory(QString());
     m_pages->setCurrentIndex(0);
 
-    GridAssign->setRowCount(0);
-    if (IsTeamEdition()) {
-        const QSignalBlocker blocker(GridAssign);
-        for (const TTaskDataObject::TResourceCheck& resource : m_data->resources) {
-            const int row = GridAssign->rowCount();
-            GridAssign->insertRow(row);
-            auto* check = new QTableWidgetItem;
-            check->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-            check->setCheckState(Qt::Unchecked);
-            GridAssign->setItem(row, kCheckColumn, check);
-            GridAssign->setItem(row, 1, new QTableWidgetItem(resource.name));
-            GridAssign->setItem(row, 2, new QTableWidgetItem(resource.email));
-            GridAssign->setItem(row, 3, new QTableWidgetItem(resource.jobTitle));
-        }
-    }
+    QList<TResourceCheckRow> rows;
+    for (const TTaskDataObject::TResourceCheck& resource : m_data->resources)
+        rows.append({resource.resourceId, resource.name, resource.email, resource.jobTitle, false});
+    m_assignments->SetRows(rows);
+    if (m_emailPicker)
+        m_emailPicker->Model()->SetRows(rows);
 
     const TSettings stored(PlacementFile());
     m_recentEMails = CommaText::Split(stored.ReadString(kMru, kEMailKey, QString()));
@@ -661,11 +671,8 @@ void TFrmTask::LoadControls()
     const QString dates[] = {d.created, d.opened, d.completed, d.modified};
     for (int i = 0; i < m_infoTexts.size(); ++i)
         m_infoTexts[i]->setText(dates[i]);
-    {
-        const QSignalBlocker blocker(GridAssign);
-        for (int row = 0; row < GridAssign->rowCount() && row < d.resources.size(); ++row)
-            GridAssign->item(row, kCheckColumn)->setCheckState(d.resources[row].checked ? Qt::Checked : Qt::Unchecked);
-    }
+    for (int row = 0; row < m_assignments->rowCount() && row < d.resources.size(); ++row)
+        m_assignments->SetChecked(row, d.resources[row].checked);
     DueControlsChanged();
     ReminderControlsChanged();
     StatusRule();
@@ -710,8 +717,8 @@ void TFrmTask::SaveControls()
     d.estimatedDays = eEstimatedTime->GetDays();
     d.actualDays = eActualTime->GetDays();
     d.done = TaskCodes::IsDoneStatus(d.status) || d.complete == kFull;
-    for (int row = 0; row < GridAssign->rowCount() && row < d.resources.size(); ++row)
-        d.resources[row].checked = GridAssign->item(row, kCheckColumn)->checkState() == Qt::Checked;
+    for (int row = 0; row < m_assignments->rowCount() && row < d.resources.size(); ++row)
+        d.resources[row].checked = m_assignments->Rows()[row].Checked;
 }
 
 QString TFrmTask::CaptionText() const
@@ -796,7 +803,7 @@ bool TFrmTask::FocusInNote() const
 
 bool TFrmTask::DropDownOpen() const
 {
-    if (m_category->isPopupVisible())
+    if (m_category->isPopupVisible() || (m_emailPopup && m_emailPopup->isVisible()))
         return true;
     for (const QComboBox* box : findChildren<QComboBox*>()) {
         if (box->view() && box->view()->isVisible())
@@ -1021,15 +1028,22 @@ void TFrmTask::RememberEMail()
     eReminderEMail->setEditText(text);
 }
 
-void TFrmTask::ResourceChecked(int row, int column)
+void TFrmTask::ShowEMailPicker()
 {
-    if (column != kCheckColumn || row >= m_data->resources.size())
+    if (!m_emailPopup || !eReminderEMail->isEnabled())
         return;
-    SetModified();
-    if (GridAssign->item(row, kCheckColumn)->checkState() != Qt::Checked)
+    m_emailPopup->resize(eReminderEMail->width(), m_emailPopup->sizeHint().height());
+    m_emailPopup->move(eReminderEMail->mapToGlobal(QPoint(0, eReminderEMail->height())));
+    m_emailPopup->show();
+    m_emailPicker->setFocus(Qt::PopupFocusReason);
+}
+
+void TFrmTask::AddressChecked(int row, bool checked)
+{
+    if (!checked || row >= m_emailPicker->Model()->Rows().size())
         return;
     // A checked person's address joins the reminder's addresses once.
-    const QString address = m_data->resources[row].email.trimmed();
+    const QString address = m_emailPicker->Model()->Rows()[row].EMail.trimmed();
     QString text = eReminderEMail->currentText();
     if (address.isEmpty() || text.contains(address, Qt::CaseInsensitive))
         return;

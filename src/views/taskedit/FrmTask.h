@@ -25,7 +25,9 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class QTableWidget;
+class QTableView;
+class TFrmSelectResource;
+class TResourceCheckModel;
 class QTextEdit;
 class QToolButton;
 class TFrmCategoryTree;
@@ -60,6 +62,8 @@ public:
     TTaskDataObject* Data() const { return m_data; }
     QTabWidget* Pages() const { return m_pages; }
     PopupEdit* CategoryEdit() const { return m_category; }
+    // Team edition: the resource list under the e-mail box (none otherwise).
+    TFrmSelectResource* EMailPicker() const { return m_emailPicker; }
     TTMCategoryTreeController* CategoryTreeController() const { return m_treeController; }
 
     void SetRecurrenceEditor(TRecurrenceEditor editor) { m_editRecurrence = std::move(editor); }
@@ -120,7 +124,8 @@ private:
     void BrowseFile();
     void OpenLink();
     void RememberEMail();
-    void ResourceChecked(int row, int column);
+    void AddressChecked(int row, bool checked);
+    void ShowEMailPicker();
 
     bool IsRepeating() const;
     bool FocusInNote() const;
@@ -182,7 +187,11 @@ private:
     QComboBox* eReminderEMail;
     QCheckBox* chReminderMsgBox;
 
-    QTableWidget* GridAssign;
+    QTableView* GridAssign;
+    TResourceCheckModel* m_assignments;
+    // Team edition: the resources the e-mail box drops down.
+    TFrmSelectResource* m_emailPicker = nullptr;
+    QWidget* m_emailPopup = nullptr;
 
     QLineEdit* eFileURL;
     QPushButton* m_browseFile;

@@ -7,6 +7,7 @@
 #include "kernel/TMAssignment.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
+#include "views/categories/TMCategoryTreeController.h"
 #include "views/taskedit/FrmTask.h"
 #include "views/taskedit/TaskDataObject.h"
 
@@ -36,6 +37,7 @@ bool TTMTaskEditController::RunDialog(TFrmTask& dialog)
 {
     dialog.SetRecurrenceEditor(m_editRecurrence);
     dialog.SetSoundPlayer(m_playSound);
+    dialog.CategoryTreeController()->SetCategoryEditController(m_categoryEditor);
     if (m_runner)
         return m_runner(dialog);
     return dialog.exec() == QDialog::Accepted;

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class ICategoryEditController;
 class QWidget;
 class TFrmTask;
 class TTaskDataObject;
@@ -41,6 +42,8 @@ public:
         m_editRecurrence = std::move(editor);
     }
     void SetSoundPlayer(std::function<void(const QString&)> player) { m_playSound = std::move(player); }
+    // What the category drop-down's commands open (New Category, Edit Category).
+    void SetCategoryEditController(ICategoryEditController* editor) { m_categoryEditor = editor; }
     // The dialogs' owner when no window is active.
     void SetOwnerWindow(QWidget* window) { m_owner = window; }
 
@@ -67,4 +70,5 @@ private:
     std::function<bool(QWidget*, TTMRecurrenceRuleList&, quint8&)> m_editRecurrence;
     std::function<void(const QString&)> m_playSound;
     QPointer<QWidget> m_owner;
+    ICategoryEditController* m_categoryEditor = nullptr;  // not owned
 };

@@ -17,6 +17,8 @@
 #include "views/editors/DateEdit.h"
 #include "views/editors/TimeEdit.h"
 #include "views/grid/PopupEdit.h"
+#include "views/resources/FrmSelectResource.h"
+#include "views/resources/ResourceCheckModel.h"
 #include "views/taskedit/FrmTask.h"
 #include "views/taskedit/TMTaskEditController.h"
 #include "views/taskedit/TaskDataObject.h"
@@ -32,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -559,21 +562,27 @@ TEST(TaskEditor, TeamEditionAssignsTheCheckedResources)
     f.kernel.AssignmentManager()->Assign(task, ann);
     f.script = [](TFrmTask& form) {
         EXPECT_TRUE(form.Pages()->isTabVisible(form.Pages()->indexOf(form.findChild<QWidget*>("tabResources"))));
-        auto* grid = Control<QTableWidget>(form, "GridAssign");
-        ASSERT_EQ(grid->rowCount(), 2);
-        EXPECT_EQ(grid->item(0, 0)->checkState(), Qt::Checked);
-        grid->item(0, 0)->setCheckState(Qt::Unchecked);
-        grid->item(1, 0)->setCheckState(Qt::Checked);
-        EXPECT_EQ(Control<QComboBox>(form, "eReminderEMail")->currentText(), QStringLiteral("bob@example.org"));
-        grid->item(1, 0)->setCheckState(Qt::Unchecked);
-        grid->item(1, 0)->setCheckState(Qt::Checked);
-        EXPECT_EQ(Control<QComboBox>(form, "eReminderEMail")->currentText(), QStringLiteral("bob@example.org"))
-            << "an address the text holds is not added twice";
+        auto* assigned = qobject_cast<TResourceCheckModel*>(Control<QTableView>(form, "GridAssign")->model());
+        ASSERT_EQ(assigned->rowCount(), 2);
+        EXPECT_TRUE(assigned->Rows()[0].Checked);
+        assigned->SetChecked(0, false);
+        assigned->SetChecked(1, true);
+        EXPECT_TRUE(Control<QComboBox>(form, "eReminderEMail")->currentText().isEmpty())
+            << "assigning is not addressing";
+
+        // The e-mail box's resource list adds addresses, each once.
+        TResourceCheckModel* picker = form.EMailPicker()->Model();
+        picker->SetChecked(1, true);
+        picker->SetChecked(0, true);
+        picker->SetChecked(1, false);
+        picker->SetChecked(1, true);
+        EXPECT_EQ(Control<QComboBox>(form, "eReminderEMail")->currentText(),
+            QStringLiteral("bob@example.org;ann@example.org"));
         form.RunOk();
     };
     f.controller.EditExistingTask(task);
     EXPECT_FALSE(f.kernel.AssignmentManager()->IsAssigned(task, ann));
     EXPECT_TRUE(f.kernel.AssignmentManager()->IsAssigned(task, bob));
-    EXPECT_EQ(task->GetReminderEMail(), QStringLiteral("bob@example.org"));
+    EXPECT_EQ(task->GetReminderEMail(), QStringLiteral("bob@example.org;ann@example.org"));
     SetEditionCode(edition);
 }

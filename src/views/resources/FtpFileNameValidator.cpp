@@ -1,0 +1,44 @@
+#include "views/resources/FtpFileNameValidator.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+
+bool Allowed(QChar c)
+{
+    return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == QLatin1Char('_'));
+}
+
+}  // namespace
+
+TFtpFileNameValidator::TFtpFileNameValidator(QLineEdit* box)
+    : QValidator(box)
+    , m_box(box)
+{
+}
+
+QValidator::State TFtpFileNameValidator::validate(QString& input, int& pos) const
+{
+    Q_UNUSED(pos);
+    const QString old = m_box ? m_box->text() : QString();
+    // The inserted part lies between what the old and the new text share at
+    // their start and at their end.
+    const qsizetype shorter = std::min(old.size(), input.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && old.at(prefix) == input.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix && old.at(old.size() - 1 - suffix) == input.at(input.size() - 1 - suffix))
+        ++suffix;
+    const qsizetype insertedLength = input.size() - prefix - suffix;
+    for (qsizetype i = prefix; i < prefix + insertedLength; ++i) {
+        if (!Allowed(input.at(i))) {
+            emit Refused();
+            return Invalid;
+        }
+    }
+    input.replace(prefix, insertedLength, input.mid(prefix, insertedLength).toLower());
+    return Acceptable;
+}
