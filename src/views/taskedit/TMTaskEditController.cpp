@@ -7,6 +7,7 @@
 #include "kernel/TMAssignment.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
+#include "scheduling/ui/FrmRecurrenceRuleEdit.h"
 #include "views/categories/TMCategoryTreeController.h"
 #include "views/taskedit/FrmTask.h"
 #include "views/taskedit/TaskDataObject.h"
@@ -21,6 +22,7 @@ TTMTaskEditController::TTMTaskEditController(TTMFacade* kernel, const AppPaths& 
     , m_kernel(kernel)
     , m_paths(paths)
     , m_save([kernel] { kernel->Save(); })
+    , m_editRecurrence([](QWidget*, TTMRecurrenceRuleList& rules, quint8& kind) { return EditRecurrence(rules, kind); })
 {
 }
 
