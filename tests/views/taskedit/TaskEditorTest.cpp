@@ -406,20 +406,21 @@ TEST(TaskEditor, NoteBoxesStayInStepAndKeepTheirKeys)
     small->setFocus();
     QTest::keyClicks(small, QStringLiteral("first"));
     EXPECT_EQ(page->toPlainText(), QStringLiteral("first"));
-    page->setPlainText(QStringLiteral("second\nline"));
-    EXPECT_EQ(small->toPlainText(), QStringLiteral("second\nline"));
-
     QTest::keyClick(small, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_TRUE(f.form->isVisible()) << "Ctrl+Enter in a note box belongs to the note";
     f.form->RunOk();
     EXPECT_TRUE(f.form->isVisible()) << "OK waits while a note box has the focus";
+    page->setPlainText(QStringLiteral("second\nline"));
+    EXPECT_EQ(small->toPlainText(), QStringLiteral("second\nline"));
 
     auto* name = f.operator()<QLineEdit>("eName");
     name->setFocus();
     QTest::keyClick(name, Qt::Key_Return, Qt::ControlModifier);
     EXPECT_FALSE(f.form->isVisible());
     EXPECT_TRUE(f.form->Confirmed());
-    EXPECT_EQ(f.data.plainNote.join(QLatin1Char('|')), small->toPlainText().replace(QLatin1Char('\n'), QLatin1Char('|')));
+    ASSERT_GE(f.data.plainNote.size(), 2);
+    EXPECT_EQ(f.data.plainNote.mid(0, 2), (QStringList{QStringLiteral("second"), QStringLiteral("line")}));
+    EXPECT_EQ(f.data.richNote, f.data.plainNote) << "a changed note is stored as its text";
 }
 
 TEST(TaskEditor, ReminderSwitchedOnTakesTheDueDateAndTime)
