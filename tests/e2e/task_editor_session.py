@@ -66,7 +66,13 @@ def main():
         session.xdotool("type", "--delay", "40", START_TEXT)
         session.keys(wizard, "Tab", "ctrl+a")
         session.xdotool("type", "--delay", "40", TIME_TEXT)
-        session.keys(wizard, "Return", "Return", "Return")
+        # The weekly page: past "Every" and its number to the days of the week, all
+        # checked at first; Tuesday to Sunday unchecked leaves Mondays.
+        session.keys(wizard, "Return", "Tab", "Tab", "Home")
+        for _ in range(6):
+            session.keys(wizard, "Down", "space")
+        session.shot("wizard-weekly")
+        session.keys(wizard, "Return", "Return")
         session.shot("wizard-summary")
         session.keys(wizard, "Return")
         deadline = time.time() + TIMEOUT
