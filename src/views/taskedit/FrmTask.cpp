@@ -684,7 +684,8 @@ void TFrmTask::SaveControls()
     TTaskDataObject& d = *m_data;
     d.name = eName->text();
     d.priority = TaskCodes::PriorityFromByte(static_cast<quint8>(ePriority->currentData().toInt()));
-    d.categoryId = m_categoryId;
+    // The drop-down's own commands may have deleted the category chosen before.
+    d.categoryId = m_kernel->CategoryManager()->FindById(m_categoryId) ? m_categoryId : QString();
     const QStringList note = TextLines::Split(eNote->toPlainText());
     if (note != d.plainNote || eNote->document()->isModified()) {
         // The note box edits plain text: a changed note is stored as such in both forms.
