@@ -198,6 +198,24 @@ TEST(TaskEditor, EachCheckNamesItsMessagePageAndControl)
                 named(f);
             },
             QStringLiteral("You must select 'Category'"), "tabGeneral", "eCategory"},
+        {"the chosen category deleted from the drop-down since",
+            [named](TFormFixture& f) {
+                ITMCategory* root = f.kernel.CategoryManager()->Root();
+                ITMCategory* gone = nullptr;
+                {
+                    TKernelBatch batch(&f.kernel);
+                    gone = root->AddChild();
+                    gone->SetName(QStringLiteral("Gone"));
+                    f.kernel.CategoryManager()->NotifyAdded(gone);
+                }
+                f.data.categoryId = gone->GetIdText();
+                f.form->Bind(&f.data);
+                EXPECT_EQ(f.form->CategoryEdit()->summary(), QStringLiteral("Gone"));
+                named(f);
+                TKernelBatch batch(&f.kernel);
+                root->DeleteChild(gone->IndexInParent());
+            },
+            QStringLiteral("You must select 'Category'"), "tabGeneral", "eCategory"},
         {"due date on, its date empty",
             [named](TFormFixture& f) {
                 named(f);
