@@ -28,12 +28,26 @@ TIME_TEXT = "09:30"
 WEEKLY = 2
 
 
+def start_x_answering(session):
+    """The X server, once it answers: a display another server took meanwhile gets a new one."""
+    for _ in range(3):
+        session.start_x()
+        deadline = time.time() + 10
+        while time.time() < deadline:
+            if session.xdotool("getdisplaygeometry", check=False):
+                return
+            time.sleep(0.2)
+        session.xvfb.kill()
+        session.xvfb.wait()
+    fail("no X server answered")
+
+
 def main():
     session = Session(*sys.argv[1:5])
     # Dates typed in ISO form read in every locale; the program's texts are English.
     session.env["LANG"] = session.env["LC_ALL"] = "en_US.UTF-8"
     try:
-        session.start_x()
+        start_x_answering(session)
         database = os.path.join(session.root, "home", "editor.tvdb")
         session.tool("new", database)
 
