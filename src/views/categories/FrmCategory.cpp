@@ -11,8 +11,8 @@
 namespace {
 
 constexpr int IconSide = 16;
-// The dialog's design size: wide enough for a name of some length.
-constexpr int DesignWidth = 242;
+// Room for a name of some length without the dialog growing with the text.
+constexpr int NameWidthInChars = 28;
 
 QList<QIcon> ProgramCategoryIcons()
 {
@@ -48,7 +48,7 @@ TFrmCategory::TFrmCategory(QWidget* owner, int mode, TCategoryDataObject* data, 
     layout->addStretch(1);
     layout->addWidget(ButtonBox());
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    m_name->setMinimumWidth(DesignWidth - 2 * layout->contentsMargins().left() - form->horizontalSpacing() * 4);
+    m_name->setMinimumWidth(m_name->fontMetrics().averageCharWidth() * NameWidthInChars);
     m_image->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     WatchChanges(m_name);
