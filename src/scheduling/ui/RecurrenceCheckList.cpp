@@ -20,13 +20,24 @@ TRecurrenceCheckList::TRecurrenceCheckList(const QStringList& items, int columns
     setFlow(QListView::TopToBottom);
     setWrapping(m_columns > 1);
     setResizeMode(QListView::Adjust);
-    setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    // One cell size for every item, wide enough for the longest name.
+    setGridSize(CellSize());
+    // The check is the state; a selection beside it would only look like a second one.
+    setSelectionMode(QAbstractItemView::NoSelection);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     if (count() > 0)
-        setCurrentRow(0);
+        selectionModel()->setCurrentIndex(model()->index(0, 0), QItemSelectionModel::NoUpdate);
+}
+
+QSize TRecurrenceCheckList::CellSize() const
+{
+    int widest = 0;
+    for (int i = 0; i < count(); ++i)
+        widest = qMax(widest, fontMetrics().horizontalAdvance(item(i)->text()));
+    const int rowHeight = count() > 0 ? sizeHintForRow(0) : fontMetrics().height();
+    return {widest + ItemPadding, rowHeight};
 }
 
 QString TRecurrenceCheckList::CheckText() const
@@ -68,12 +79,9 @@ void TRecurrenceCheckList::SetMembers(quint32 set)
 QSize TRecurrenceCheckList::sizeHint() const
 {
     const int rows = (count() + m_columns - 1) / m_columns;
-    int widest = 0;
-    for (int i = 0; i < count(); ++i)
-        widest = qMax(widest, fontMetrics().horizontalAdvance(item(i)->text()));
-    const int rowHeight = count() > 0 ? sizeHintForRow(0) : fontMetrics().height();
+    const QSize cell = CellSize();
     const int frame = 2 * frameWidth();
-    return {m_columns * (widest + ItemPadding) + frame, rows * rowHeight + frame + 2};
+    return {m_columns * cell.width() + frame + 2, rows * cell.height() + frame + 2};
 }
 
 QSize TRecurrenceCheckList::minimumSizeHint() const

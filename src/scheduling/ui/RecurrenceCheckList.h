@@ -27,5 +27,7 @@ public:
     QSize minimumSizeHint() const override;
 
 private:
+    QSize CellSize() const;
+
     int m_columns;
 };

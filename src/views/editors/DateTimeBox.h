@@ -34,6 +34,8 @@ public:
     void showPopup();
     void hidePopup();
     bool isPopupVisible() const;
+    // The drop-down window itself.
+    QFrame* popupFrame() const { return popup_; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,26 @@ TEST_F(WizardTest, WeeklyWalksStartWeeklyEndAndSummary)
     EXPECT_EQ(wizard.CurrentKind(), RuleKind::Weekly);
 }
 
+TEST_F(WizardTest, KeyboardAloneChoosesWalksAndFinishes)
+{
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Control<QRadioButton>("eHourly"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(Control<QRadioButton>("eWeekly")->isChecked());
+    QStringList walked;
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        walked << PageName();
+    }
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("pStartDate"), QStringLiteral("pWeekly"),
+                                   QStringLiteral("pEndRecurrence"), QStringLiteral("pSummary")}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_FALSE(wizard.isVisible());
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(wizard.CurrentKind(), RuleKind::Weekly);
+}
+
 TEST_F(WizardTest, OpensOnTheKindsRadioAndEnablesOnlyTheChosenOptions)
 {
     auto& weekly = dynamic_cast<TTMRecurrenceRuleWeekly&>(*rules.FindByKind(RuleKind::Weekly));
@@ -256,6 +277,14 @@ TEST_F(WizardTest, CheckListsWithNothingCheckedMeanEveryMember)
     EXPECT_EQ(Control<TRecurrenceCheckList>("eMonthlyMonths")->CheckText(), QStringLiteral("111111111111"));
 
     ChooseKind("eWeekly");
+    ASSERT_TRUE(WalkTo(QStringLiteral("pWeekly")));
+    // Space checks and unchecks the item the arrows moved to.
+    auto* days = Control<TRecurrenceCheckList>("eWeekDays");
+    days->setFocus();
+    QTest::keyClick(days, Qt::Key_Space);
+    QTest::keyClick(days, Qt::Key_Down);
+    QTest::keyClick(days, Qt::Key_Space);
+    EXPECT_EQ(days->CheckText(), QStringLiteral("0011111"));
     Control<QRadioButton>("eWeeklyWeekOfMonth")->click();
     for (const char* list : {"eWeekDays", "eWeeksOfMonth", "eWeekMonths"})
         Control<TRecurrenceCheckList>(list)->SetCheckText(QString());
