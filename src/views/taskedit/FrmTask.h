@@ -77,7 +77,7 @@ public:
     // page of its control is made current and the control focused.
     bool ValidateInput(QString& message, bool show) override;
 
-    // The texts a new due date or reminder shows: the next-due box and its hint.
+    // The next-due box's text: the first occurrence of the rule in force, "-" for a task that does not repeat.
     QString NextDueText() const;
 
 protected:
