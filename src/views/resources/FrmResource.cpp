@@ -48,7 +48,6 @@ TFrmResource::TFrmResource(QWidget* owner, int mode, TResourceDataObject* data)
         | Qt::WindowCloseButtonHint);
     setWindowTitle(tr("Resource"));
 
-    m_ftpFileName->setValidator(m_ftpValidator);
     connect(m_ftpValidator, &TFtpFileNameValidator::Refused, this, [] { QApplication::beep(); });
     auto* completer = new QCompleter(m_departments, this);
     completer->setCaseSensitivity(Qt::CaseInsensitive);
@@ -99,7 +98,7 @@ void TFrmResource::LoadControls()
     m_address->setText(Data()->Address);
     m_phone->setText(Data()->Phone);
     m_jobTitle->setText(Data()->Jobtitle);
-    m_ftpFileName->setText(Data()->FtpFileName);
+    m_ftpValidator->SetStoredText(Data()->FtpFileName);
     m_department->setText(Data()->Department);
     m_enteredDepartment = Data()->Department;
 }

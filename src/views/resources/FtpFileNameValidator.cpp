@@ -16,13 +16,23 @@ bool Allowed(QChar c)
 TFtpFileNameValidator::TFtpFileNameValidator(QLineEdit* box)
     : QValidator(box)
     , m_box(box)
+    , m_accepted(box->text())
 {
+    connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_accepted = text; });
+    box->setValidator(this);
+}
+
+void TFtpFileNameValidator::SetStoredText(const QString& text)
+{
+    m_box->setValidator(nullptr);
+    m_box->setText(text);
+    m_box->setValidator(this);
 }
 
 QValidator::State TFtpFileNameValidator::validate(QString& input, int& pos) const
 {
     Q_UNUSED(pos);
-    const QString old = m_box ? m_box->text() : QString();
+    const QString& old = m_accepted;
     // The inserted part lies between what the old and the new text share at
     // their start and at their end.
     const qsizetype shorter = std::min(old.size(), input.size());

@@ -11,10 +11,13 @@ class QLineEdit;
 class TFtpFileNameValidator : public QValidator {
     Q_OBJECT
 public:
-    // The box is not owned; it is what the new text is compared with.
+    // Installs itself on the box, which owns it.
     explicit TFtpFileNameValidator(QLineEdit* box);
 
     State validate(QString& input, int& pos) const override;
+
+    // Puts a stored name into the box as it is, without the rule.
+    void SetStoredText(const QString& text);
 
 signals:
     // A character was refused (the box beeps).
@@ -22,4 +25,7 @@ signals:
 
 private:
     QLineEdit* m_box;
+    // The box's text before the change being checked: the box already holds
+    // the new text when it asks.
+    QString m_accepted;
 };

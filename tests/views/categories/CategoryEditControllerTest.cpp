@@ -3,10 +3,10 @@
 // nothing, not even the file.
 #include "views/categories/CategoryTreeFixture.h"
 
-#include "platform/DatabaseFile.h"
 #include "views/categories/FrmCategory.h"
 #include "views/categories/TMCategoryEditController.h"
 #include "views/dialogs/ModalDialogDriver.h"
+#include "views/dialogs/TestDatabaseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +20,6 @@ using namespace category_test;
 
 namespace {
 
-std::unique_ptr<DatabaseFile> OpenFile(const QString& path, bool create)
-{
-    DatabaseFile::Status status = DatabaseFile::Status::Failed;
-    QString error;
-    auto file = create ? DatabaseFile::Create(path, &status, &error)
-                       : DatabaseFile::Open(path, DatabaseFile::Access::ReadWrite, false, &status, &error);
-    EXPECT_TRUE(file) << error.toStdString();
-    return file;
-}
-
 // A kernel on a database file with one category, and the controller.
 struct TFileKernel {
     QTemporaryDir folder;
@@ -41,7 +31,7 @@ struct TFileKernel {
 
     TFileKernel()
     {
-        kernel->SetStream(OpenFile(path, true));
+        kernel->SetStream(OpenTestDatabaseFile(path, true));
         work = kernel->CategoryManager()->Root()->AddChild();
         work->SetName(QStringLiteral("Work"));
         work->SetImageIndex(3);
@@ -59,7 +49,7 @@ struct TFileKernel {
         kernel.reset();  // lets go of the file
         TScriptedPrompt otherPrompt;
         TTMFacade fresh(&otherPrompt);
-        fresh.SetStream(OpenFile(path, false));
+        fresh.SetStream(OpenTestDatabaseFile(path, false));
         EXPECT_TRUE(fresh.Load(false));
         QStringList names;
         const ITMCategory* root = fresh.CategoryManager()->Root();

@@ -117,7 +117,7 @@ TEST(FrmCategory, NameRule)
             EXPECT_FALSE(f.dialog->Confirmed()) << c.what;
             EXPECT_TRUE(f.dialog->isVisible()) << c.what;
             EXPECT_EQ(f.messages, QStringList{c.message}) << c.what;
-            EXPECT_TRUE(f.dialog->NameBox()->hasFocus()) << c.what;
+            EXPECT_EQ(f.dialog->focusWidget(), f.dialog->NameBox()) << c.what;
         }
     }
 

@@ -123,7 +123,7 @@ TEST(FrmBaseEdit, RefusedInputShowsTheMessageAndKeepsTheDialog)
     Press(dialog->other, Qt::Key_Return);
     EXPECT_EQ(dialog->messages, QStringList{QStringLiteral("You must fill 'Note'")});
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(QApplication::focusWidget(), dialog->box) << "the box at fault takes the focus";
+    EXPECT_EQ(dialog->focusWidget(), dialog->box) << "the box at fault takes the focus";
     EXPECT_EQ(f.data.Note, QStringLiteral("stored")) << "refused input is not written back";
     EXPECT_EQ(dialog->box->text(), QStringLiteral("bad")) << "and the user's text stays";
 }

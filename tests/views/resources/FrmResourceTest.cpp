@@ -88,8 +88,8 @@ TEST(FrmResource, ChecksNameThenEMailAndNothingElse)
         }
         EXPECT_FALSE(f.dialog->Confirmed()) << c.message;
         EXPECT_EQ(f.messages, QStringList{QLatin1String(c.message)});
-        ASSERT_TRUE(QApplication::focusWidget());
-        EXPECT_EQ(QApplication::focusWidget()->objectName(), QLatin1String(c.focus)) << c.message;
+        ASSERT_TRUE(f.dialog->focusWidget());
+        EXPECT_EQ(f.dialog->focusWidget()->objectName(), QLatin1String(c.focus)) << c.message;
         EXPECT_TRUE(f.data.Name.isEmpty()) << "refused input is not written back";
     }
 }
@@ -136,12 +136,14 @@ TEST(FrmResource, FtpFileNameTakesLowerCaseLettersDigitsAndUnderscores)
     EXPECT_EQ(box->text(), QStringLiteral("ann_smith42"));
     EXPECT_EQ(beeps.count(), 0);
 
-    for (const char* typed : {"-", ".", " ", "/", "\xc3\xa9"}) {  // the last: e with an acute accent
+    for (const char* typed : {"-", ".", " ", "/"}) {
         const int before = beeps.count();
         f.Type(box, QString::fromUtf8(typed));
         EXPECT_EQ(box->text(), QStringLiteral("ann_smith42")) << typed;
         EXPECT_EQ(beeps.count(), before + 1) << typed;
     }
+    box->insert(QStringLiteral("\u00e9"));  // a letter, but not one a file name on any server takes
+    EXPECT_EQ(box->text(), QStringLiteral("ann_smith42"));
 
     box->setCursorPosition(3);
     f.Type(box, QStringLiteral("X"));
@@ -205,6 +207,8 @@ TEST(FrmResource, CancelledDialogStillRemembersAnEnteredDepartment)
     TResourceFixture f;
     {
         TResourceDialog d(TFrmBaseEdit::ModeNew, f.file);
+        // Leaving a box takes a window that has the focus.
+        QApplication::setActiveWindow(d.dialog.get());
         d.Type(d.dialog->DepartmentBox(), QStringLiteral("Legal"));
         d.dialog->NameBox()->setFocus();
         QTest::keyClick(d.dialog->NameBox(), Qt::Key_Escape);

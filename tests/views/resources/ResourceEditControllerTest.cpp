@@ -4,9 +4,9 @@
 #include "base/DatabaseStream.h"
 #include "document/TMFacade.h"
 #include "kernel/ITMResource.h"
-#include "platform/DatabaseFile.h"
 #include "support/ScriptedPrompt.h"
 #include "views/dialogs/ModalDialogDriver.h"
+#include "views/dialogs/TestDatabaseFile.h"
 #include "views/resources/TMResourceEditController.h"
 
 #include <gtest/gtest.h>
@@ -17,16 +17,6 @@
 #include <QTest>
 
 namespace {
-
-std::unique_ptr<DatabaseFile> OpenFile(const QString& path, bool create)
-{
-    DatabaseFile::Status status = DatabaseFile::Status::Failed;
-    QString error;
-    auto file = create ? DatabaseFile::Create(path, &status, &error)
-                       : DatabaseFile::Open(path, DatabaseFile::Access::ReadWrite, false, &status, &error);
-    EXPECT_TRUE(file) << error.toStdString();
-    return file;
-}
 
 // Counts what the resource listeners hear.
 struct TResourceEvents : IResourceEventListener {
@@ -49,7 +39,7 @@ struct TResourceKernel {
 
     TResourceKernel()
     {
-        kernel->SetStream(OpenFile(path, true));
+        kernel->SetStream(OpenTestDatabaseFile(path, true));
         ITMResource* ann = kernel->ResourceManager()->NewResource();
         ann->SetName(QStringLiteral("Ann"));
         ann->SetEMail(QStringLiteral("ann@example.org"));
@@ -71,7 +61,7 @@ struct TResourceKernel {
         kernel.reset();
         TScriptedPrompt otherPrompt;
         TTMFacade fresh(&otherPrompt);
-        fresh.SetStream(OpenFile(path, false));
+        fresh.SetStream(OpenTestDatabaseFile(path, false));
         EXPECT_TRUE(fresh.Load(false));
         QStringList names;
         for (int i = 0; i < fresh.ResourceManager()->Count(); ++i)
