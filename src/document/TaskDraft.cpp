@@ -179,7 +179,7 @@ bool TTaskDraft::ReminderUnchanged(const ITMTask& task, const TTMRecurrenceRuleL
            recurrenceKind == task.GetRecurrenceKind() && newRules.IsEqual(task.RecurrenceRules());
 }
 
-void TTaskDraft::WriteBack(ITMTask& task, ITMCategory* category) const
+void TTaskDraft::WriteBack(ITMTask& task, ITMCategory* category, const std::function<void(ITMTask&)>& assign) const
 {
     // While the mark is set, setting a repeating task done does not complete
     // an occurrence yet: that waits until every field is in place.
@@ -216,6 +216,8 @@ void TTaskDraft::WriteBack(ITMTask& task, ITMCategory* category) const
     task.SetActualTime(actualDays);
     task.SetDone(done);
     task.SetDateModified(Clock::Now());
+    if (assign)
+        assign(task);
 
     task.SetRecurrenceRules(newRules);
     task.SetRecurrenceKind(recurrenceKind);

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
 #include <optional>
 
 class ITMCategory;
@@ -89,8 +90,13 @@ public:
     // not in the document.
     ITMTask* Create(TTMFacade& document) const;
 
+    // Writes every field into the task in the editor's order; the caller holds
+    // the batch. `assign`, when given, records the task's assignments at their
+    // place in that order (after the plain fields, before the rules).
+    void WriteBack(ITMTask& task, ITMCategory* category,
+        const std::function<void(ITMTask&)>& assign = {}) const;
+
 private:
-    void WriteBack(ITMTask& task, ITMCategory* category) const;
     // The rules as the task gets them: the edited due date in the Once rule.
     void RulesToWrite(TTMRecurrenceRuleList& out) const;
     bool ReminderUnchanged(const ITMTask& task, const TTMRecurrenceRuleList& newRules) const;

@@ -16,6 +16,9 @@
 #include "views/categories/TMCategoryEditController.h"
 #include "views/controllers/ActionHooks.h"
 #include "views/icons/IconSet.h"
+#include "views/taskedit/TMTaskEditController.h"
+#include "views/tasks/TMTaskViewController.h"
+#include "views/tasks/TaskListView.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -57,12 +60,16 @@ Tdm::Tdm(const AppPaths& paths, IPrompt* prompt, QObject* parent)
     m_kernel = std::make_unique<TTMFacade>(m_prompt, m_clipboard.get());
     m_dialogs = std::make_unique<TWidgetLifecycleDialogs>(*m_prompt);
     m_lifecycle = std::make_unique<TDatabaseLifecycle>(*m_kernel, *m_settings, m_paths, *m_prompt, *m_dialogs);
+    m_taskEditor = std::make_unique<TTMTaskEditController>(m_kernel.get(), m_paths);
+    // Saved through the lifecycle, which says so when the file cannot be written.
+    m_taskEditor->SetSaveDatabase([this] { m_lifecycle->Save(); });
     m_actions = new TActionList(EditionCode(), this);
     TIconSet::ApplyToActions(QList<QAction*>(m_actions->All().begin(), m_actions->All().end()));
     m_updatePass = new TActionUpdatePass(m_actions, [this] { return m_kernel->HasDatabase(); }, this);
     m_categoryEditor = new TTMCategoryEditController(m_kernel.get(), this);
     // Through the lifecycle: it settles an open note first and says when the file could not be written.
     m_categoryEditor->SetSaveDatabase([this] { m_lifecycle->Save(); });
+    m_taskEditor->SetCategoryEditController(m_categoryEditor);
 
     m_minute.setInterval(MinuteMs);
     connect(&m_minute, &QTimer::timeout, this, &Tdm::MinuteTick);
@@ -94,6 +101,9 @@ void Tdm::SetMainWindow(QWidget* window)
 {
     m_mainWindow = window;
     m_dialogs->SetParent(window);
+    m_taskEditor->SetOwnerWindow(window);
+    if (auto* taskList = window ? window->findChild<TTaskListView*>() : nullptr)
+        taskList->Controller()->SetEditController(m_taskEditor.get());
 }
 
 QAction* Tdm::Action(const QString& name) const

@@ -21,6 +21,7 @@ class TActionUpdatePass;
 class TDesktopClipboard;
 class TMessageBoxPrompt;
 class TTMFacade;
+class TTMTaskEditController;
 class TTMCategoryEditController;
 class IPrompt;
 
@@ -41,6 +42,7 @@ public:
     TActionUpdatePass* UpdatePass() const { return m_updatePass; }
     QTimer* AutoSaveTimer() { return &m_autoSave; }
     TDatabaseLifecycle* Lifecycle() const { return m_lifecycle.get(); }
+    TTMTaskEditController* TaskEditor() const { return m_taskEditor.get(); }
     // Opens the category dialog for the category trees.
     TTMCategoryEditController* CategoryEditController() const { return m_categoryEditor; }
 
@@ -49,6 +51,7 @@ public:
     // when the program must end.
     bool StartUp(const QString& commandLineFile);
     // The window dialogs belong to, and whose being active lets autosave run.
+    // Its task list opens the task editor from then on.
     void SetMainWindow(QWidget* window);
 
     // The product's web page: key "HomePage" of section "Links" in the program's
@@ -81,6 +84,7 @@ private:
     std::unique_ptr<TTMFacade> m_kernel;
     std::unique_ptr<TWidgetLifecycleDialogs> m_dialogs;
     std::unique_ptr<TDatabaseLifecycle> m_lifecycle;
+    std::unique_ptr<TTMTaskEditController> m_taskEditor;
     QWidget* m_mainWindow = nullptr;
     TActionList* m_actions;
     TActionUpdatePass* m_updatePass;
