@@ -139,9 +139,15 @@ int RunCli(const QStringList& args)
         return Concluded(QStringLiteral("tarvo"), out, ExitCode::Ok);
     }
     const TCommandInfo* command = FindCommand(name);
+    qsizetype nameWords = 1;
+    // Commands of two words: "resource add".
+    if (!command && args.size() > 1) {
+        command = FindCommand(name + QLatin1Char(' ') + args.at(1));
+        nameWords = 2;
+    }
     if (!command) {
         PrintError(QCoreApplication::translate("CliRunner", "tarvo: unknown command '%1'.\n").arg(name) + GeneralHelp());
         return ExitCode::Usage;
     }
-    return RunCommand(*command, args.mid(1));
+    return RunCommand(*command, args.mid(nameWords));
 }

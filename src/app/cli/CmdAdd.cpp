@@ -1,12 +1,13 @@
 // tarvo add FILE --name TEXT [...]: creates a task the way the task editor's
 // "Create Task" does: the editor's defaults, its validation messages, its
 // duration syntax, and its order of writing the fields back into the task.
-#include "base/DurationText.h"
-#include "base/TextLines.h"
 #include "cli/CliError.h"
 #include "cli/Commands.h"
+#include "cli/RecurrenceArgs.h"
+#include "cli/ReminderArgs.h"
 #include "cli/Session.h"
 #include "cli/TaskArgs.h"
+#include "cli/TaskFieldArgs.h"
 #include "document/TMFacade.h"
 #include "document/TaskDraft.h"
 #include "kernel/ITMCategory.h"
@@ -17,11 +18,17 @@
 
 namespace {
 
-constexpr double kMinutesPerDay = 1440.0;
-
 void Refuse(const TTaskDraft::Problem& problem)
 {
     throw InputError(problem.message);
+}
+
+std::vector<TOptionInfo> AddOptions()
+{
+    std::vector<TOptionInfo> options = TaskFieldArgs::Options(TaskFieldArgs::Mode::Add);
+    for (auto&& more : {RecurrenceArgs::Options(), ReminderArgs::Options()})
+        options.insert(options.end(), more.begin(), more.end());
+    return options;
 }
 
 // Everything that can be refused is checked before the database is opened.
@@ -31,36 +38,22 @@ TTaskDraft ReadArguments(const TCommandLine& args)
     draft.name = args.Value(QStringLiteral("name"));
     if (const auto problem = draft.Check(); problem && problem->field == TTaskDraft::Field::Name)
         Refuse(*problem);
-    if (args.Has(QStringLiteral("category")) && args.Value(QStringLiteral("category")).trimmed().isEmpty())
-        Refuse(TTaskDraft::ProblemWith(TTaskDraft::Field::Category));
-    if (args.Has(QStringLiteral("priority")))
-        draft.priority = TaskArgs::Priority(args.Value(QStringLiteral("priority")), QStringLiteral("priority"));
-    if (args.Has(QStringLiteral("status")))
-        draft.ChangeStatus(TaskArgs::Status(args.Value(QStringLiteral("status")), QStringLiteral("status")));
-    if (args.Has(QStringLiteral("due"))) {
-        draft.hasDueDate = true;
-        draft.onceDue = TaskArgs::DateTime(args.Value(QStringLiteral("due")), QStringLiteral("due"));
-    }
-    if (args.Has(QStringLiteral("note")))
-        draft.plainNote = draft.richNote = TextLines::Split(args.Value(QStringLiteral("note")));
-    draft.url = args.Value(QStringLiteral("url"));
-    if (args.Has(QStringLiteral("estimated"))) {
-        qint64 minutes = 0;
-        QString error;
-        if (!DurationText::ParseMinutes(args.Value(QStringLiteral("estimated")), &minutes, &error))
-            throw InputError(QStringLiteral("--estimated: %1").arg(error));
-        draft.estimatedDays = static_cast<double>(minutes) / kMinutesPerDay;
-    }
+    TaskFieldArgs::Apply(args, draft);
     return draft;
 }
 
 int RunAdd(TInvocation& invocation)
 {
-    TTaskDraft draft = ReadArguments(invocation.Args());
+    const TCommandLine& args = invocation.Args();
+    TTaskDraft draft = ReadArguments(args);
+    const RecurrenceArgs::TRequest repeat = RecurrenceArgs::Read(args);
+    const ReminderArgs::TRequest remind = ReminderArgs::Read(args);
     TSession session(invocation, TSession::Access::Write);
     TTMFacade& kernel = session.Kernel();
     draft.LoadRecurrenceHistory(AppPaths::ForApplication().RecurrenceFile());
-    const QString categoryText = invocation.Args().Value(QStringLiteral("category"));
+    RecurrenceArgs::Apply(repeat, TaskFieldArgs::Due(args), draft);
+    ReminderArgs::Apply(remind, draft);
+    const QString categoryText = args.Value(QStringLiteral("category"));
     draft.categoryId = categoryText.isEmpty() ? TTaskDraft::DefaultCategoryId(kernel)
                                               : TaskArgs::FindOrCreateCategory(kernel, categoryText)->GetIdText();
     if (const auto problem = draft.Check())
@@ -79,17 +72,14 @@ TCommandInfo AddCommand()
 {
     return {QStringLiteral("add"),
             QStringLiteral("FILE --name TEXT [--category NAME] [--priority P] [--status S] "
-                           "[--due \"yyyy-mm-dd hh:mm\"] [--note TEXT] [--url TEXT] [--estimated DURATION]"),
+                           "[--due \"yyyy-mm-dd hh:mm\"] [--note TEXT] [--url TEXT] [--estimated DURATION] "
+                           "[--repeat hourly|daily|weekly|monthly|yearly [--every N] [--on DAYS] [--day 1-31] "
+                           "[--week-of-month WEEKS] [--months MONTHS] [--until DATE | --times N]] "
+                           "[--remind-at DATE | --remind-before DURATION] [--remind-email ADDRESSES] "
+                           "[--remind-sound FILE]"),
             QStringLiteral("Create a task as the task editor does and print its id (durations such as 2.5d, 3h "
                            "or 90 minutes)."),
-            WithPasswordOptions({{QStringLiteral("name")},
-                                 {QStringLiteral("category")},
-                                 {QStringLiteral("priority")},
-                                 {QStringLiteral("status")},
-                                 {QStringLiteral("due")},
-                                 {QStringLiteral("note")},
-                                 {QStringLiteral("url")},
-                                 {QStringLiteral("estimated")}}),
+            WithPasswordOptions(AddOptions()),
             1,
             1,
             &RunAdd};
