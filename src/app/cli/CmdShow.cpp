@@ -101,8 +101,13 @@ int RunShow(TInvocation& invocation)
     for (const TTaskField& field : fields)
         width = std::max(width, field.label.size() + 1);
     TOutput& out = invocation.Out();
-    for (const TTaskField& field : fields)
-        out << (field.label + QLatin1Char(':')).leftJustified(width) << ' ' << TaskArgs::CellText(field.value) << '\n';
+    for (const TTaskField& field : fields) {
+        const QString label = field.label + QLatin1Char(':');
+        if (field.value.isEmpty())
+            out << label << '\n';
+        else
+            out << label.leftJustified(width) << ' ' << TaskArgs::CellText(field.value) << '\n';
+    }
     const QString note = snapshot.Value(QStringLiteral("note"));
     out << Tr("Note:") << '\n';
     if (!note.isEmpty()) {
