@@ -146,6 +146,15 @@ int RunCli(const QStringList& args)
         nameWords = 2;
     }
     if (!command) {
+        QStringList actions;
+        for (const TCommandInfo& candidate : AllCommands()) {
+            if (candidate.Name.startsWith(name + QLatin1Char(' ')))
+                actions << candidate.Name.mid(name.size() + 1);
+        }
+        if (!actions.isEmpty()) {
+            PrintError(QCoreApplication::translate("CliRunner", "tarvo %1: give one of %2.").arg(name, actions.join(QStringLiteral(", "))));
+            return ExitCode::Usage;
+        }
         PrintError(QCoreApplication::translate("CliRunner", "tarvo: unknown command '%1'.\n").arg(name) + GeneralHelp());
         return ExitCode::Usage;
     }
