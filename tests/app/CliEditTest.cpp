@@ -50,8 +50,9 @@ TEST_F(CliTest, ModifyCouplesStatusCompletionAndDoneAsTheTaskEditorDoes)
     for (const TCase& c : cases) {
         SCOPED_TRACE(std::string(c.start) + " / " + c.prepare + " / " + c.modify);
         const QString id = Add(path, QStringList{QStringLiteral("--name"), QStringLiteral("T")} + Split(c.start));
-        if (S(c.prepare) != QLatin1String("-"))
+        if (S(c.prepare) != QLatin1String("-")) {
             ASSERT_EQ(Run(QStringList{QStringLiteral("modify"), path, id} + Split(c.prepare)).exitCode, 0);
+        }
         const TRun run = Run(QStringList{QStringLiteral("modify"), path, id} + Split(c.modify));
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QJsonObject task = TaskOf(Dump(path), id);
@@ -143,9 +144,7 @@ TEST_F(CliTest, ModifyToDoneCompletesAnOccurrenceOfARepeatingTask)
                                   QStringLiteral("2024-05-16 09:00"), QStringLiteral("--repeat"), QStringLiteral("daily")});
     const TRun run = Run({QStringLiteral("modify"), path, id, QStringLiteral("--status"), QStringLiteral("ok")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(
-        QStringLiteral("Completed an occurrence of task 'Stand-up'; it is next due 2024-05-17 09:00.\n")))
-        << run.out.toStdString();
+    EXPECT_EQ(run.out, QStringLiteral("Completed an occurrence of task 'Stand-up'; it is next due 2024-05-17 09:00.\n"));
     const QJsonArray tasks = Dump(path).value(QStringLiteral("tasks")).toArray();
     ASSERT_EQ(tasks.size(), 2);
     EXPECT_FALSE(TaskOf(Dump(path), id).value(QStringLiteral("done")).toBool());

@@ -70,6 +70,13 @@ TTaskDraft DraftFor(const ITMTask& task, const TCommandLine& args, const TReques
     return draft;
 }
 
+// The fields that completing an occurrence resets or moves on.
+QStringList OccurrenceFields()
+{
+    return {QStringLiteral("status"), QStringLiteral("complete"), QStringLiteral("done"), QStringLiteral("due"),
+            QStringLiteral("repeat"),  QStringLiteral("actual"),   QStringLiteral("reminder")};
+}
+
 QString NextDueLine(const ITMTask& task)
 {
     return Tr("Completed an occurrence of task '%1'; it is next due %2.")
@@ -110,9 +117,12 @@ int RunModify(TInvocation& invocation)
         const TTaskSnapshot before(task);
         const int taskCount = kernel.Tasks()->Count();
         drafts[i].Update(kernel, task);
-        QStringList changes = TTaskSnapshot::ChangeLines(before, TTaskSnapshot(task));
-        // A repeating task set done records the occurrence as a task of its own.
-        if (kernel.Tasks()->Count() > taskCount)
+        // A repeating task set done records the occurrence as a task of its
+        // own and starts over on its next due date: one line says all that.
+        const bool occurrenceCompleted = kernel.Tasks()->Count() > taskCount;
+        QStringList changes = TTaskSnapshot::ChangeLines(before, TTaskSnapshot(task),
+                                                         occurrenceCompleted ? OccurrenceFields() : QStringList());
+        if (occurrenceCompleted)
             changes << NextDueLine(task);
         if (changes.isEmpty())
             unchanged << task.GetName();

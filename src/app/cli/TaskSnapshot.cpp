@@ -79,7 +79,7 @@ QString TTaskSnapshot::Value(const QString& key) const
     return QString();
 }
 
-QStringList TTaskSnapshot::ChangeLines(const TTaskSnapshot& before, const TTaskSnapshot& after)
+QStringList TTaskSnapshot::ChangeLines(const TTaskSnapshot& before, const TTaskSnapshot& after, const QStringList& skip)
 {
     QStringList lines;
     const QString oldName = before.Value(QStringLiteral("name"));
@@ -87,7 +87,7 @@ QStringList TTaskSnapshot::ChangeLines(const TTaskSnapshot& before, const TTaskS
     for (size_t i = 0; i < after.m_fields.size() && i < before.m_fields.size(); ++i) {
         const TTaskField& was = before.m_fields[i];
         const TTaskField& now = after.m_fields[i];
-        if (was.value == now.value)
+        if (was.value == now.value || skip.contains(now.key))
             continue;
         if (now.key == QLatin1String("name"))
             lines << Tr("Renamed task '%1' to '%2'.").arg(oldName, name);
@@ -98,6 +98,9 @@ QStringList TTaskSnapshot::ChangeLines(const TTaskSnapshot& before, const TTaskS
         else
             lines << Tr("Changed the %1 of task '%2' from %3 to %4.")
                          .arg(now.label.toLower(), name, Quoted(was.value), Quoted(now.value));
+        // A value that ends a sentence of its own (a rule's description) ends this one too.
+        if (lines.last().endsWith(QLatin1String("..")))
+            lines.last().chop(1);
     }
     return lines;
 }

@@ -24,8 +24,10 @@ public:
     bool Done() const { return m_done; }
 
     // One line for each field that differs, "Changed the priority of task
-    // 'Water the plants' from Normal to High.", in the order of the fields.
-    static QStringList ChangeLines(const TTaskSnapshot& before, const TTaskSnapshot& after);
+    // 'Water the plants' from Normal to High.", in the order of the fields;
+    // none for the fields of `skip` (their keys).
+    static QStringList ChangeLines(const TTaskSnapshot& before, const TTaskSnapshot& after,
+                                   const QStringList& skip = {});
 
 private:
     std::vector<TTaskField> m_fields;
