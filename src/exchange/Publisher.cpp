@@ -8,6 +8,7 @@
 #include "kernel/ITMResource.h"
 #include "kernel/TMKernel.h"
 #include "kernel/TMTask.h"
+#include "persistence/EffortTexts.h"
 #include "persistence/TMApplicationPropManager.h"
 
 #include <QCoreApplication>
@@ -374,7 +375,8 @@ TMailSender TPublisher::Sender() const
 QStringList TPublisher::RenderPage(const std::vector<ITMTask*>& tasks, const QString& title) const
 {
     QStringList lines;
-    TTaskToHTML(m_settings.TaskColumnList(), m_kernel.AssignmentManager()).RenderPage(lines, tasks, title);
+    TTaskToHTML(m_settings.TaskColumnList(), m_kernel.AssignmentManager(), EffortTexts::Mode(m_settings))
+        .RenderPage(lines, tasks, title);
     return lines;
 }
 

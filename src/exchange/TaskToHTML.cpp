@@ -16,9 +16,10 @@ QString NoteText(const ITMTask& task)
 
 }  // namespace
 
-TTaskToHTML::TTaskToHTML(const TTaskColumnList& columns, const ITMAssignmentManager* assignments)
+TTaskToHTML::TTaskToHTML(const TTaskColumnList& columns, const ITMAssignmentManager* assignments, int effortMode)
     : m_columns(columns)
     , m_assignments(assignments)
+    , m_effortMode(effortMode)
 {
 }
 
@@ -133,9 +134,9 @@ QString TTaskToHTML::RawFieldText(const ITMTask& task, qint32 fieldCode) const
     case 23:
         return task.DaysLeftText();
     case 24:
-        return task.EstimatedTimeText();
+        return FormatDuration(m_effortMode, task.GetEstimatedTime());
     case 25:
-        return task.ActualTimeText();
+        return FormatDuration(m_effortMode, task.GetActualTime());
     default:
         return QString();
     }

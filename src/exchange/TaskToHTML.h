@@ -3,6 +3,7 @@
 // columns the user chose to show.
 #pragma once
 
+#include "base/FormatDuration.h"
 #include "kernel/TaskColumnList.h"
 
 #include <QString>
@@ -20,8 +21,11 @@ public:
     static constexpr qint32 HyperlinkField = 14;
 
     // With an assignment manager the resource columns are worked out afresh;
-    // without one they come from the texts the task keeps.
-    explicit TTaskToHTML(const TTaskColumnList& columns, const ITMAssignmentManager* assignments = nullptr);
+    // without one they come from the texts the task keeps. Estimated and
+    // Actual Time are written in the effort mode (a DurationMode): the one the
+    // settings choose (EffortTexts::Mode) when the page is published.
+    explicit TTaskToHTML(const TTaskColumnList& columns, const ITMAssignmentManager* assignments = nullptr,
+                         int effortMode = EffortDurationMode());
 
     // The whole page; nothing at all for no tasks. The title is written as given.
     void RenderPage(QStringList& lines, const std::vector<ITMTask*>& tasks, const QString& title) const;
@@ -51,4 +55,5 @@ private:
 
     const TTaskColumnList& m_columns;
     const ITMAssignmentManager* m_assignments;  // not owned; may be none
+    int m_effortMode;
 };

@@ -258,11 +258,13 @@ TEST_F(CliTest, ListBuildsTheWorkingFilterFromItsOptions)
         EXPECT_EQ(count.out, QString::number(c.names.size()) + QLatin1Char('\n')) << what;
     }
 
-    const TRun table = Run({QStringLiteral("list"), path, QStringLiteral("--category"), QStringLiteral("Home")});
+    // Dates as yyyy-mm-dd hh:mm whatever the locale.
+    const TRun table = Run({QStringLiteral("list"), path, QStringLiteral("--category"), QStringLiteral("Home"),
+                            QStringLiteral("--columns"), QStringLiteral("done,name,priority,due,status,complete,category")});
     EXPECT_EQ(table.out,
-              QStringLiteral("Done  Name                Priority  Due Date&Time       Status   Complete  Category\n"
-                             "x     Water plants        Normal    5/14/24 8:00:00 AM  Ok       100 %     Home\n"
-                             "      Read report drafts  Normal                        Created  0 %       Home\n"));
+              QStringLiteral("Done  Name                Priority  Due Date&Time     Status   Complete  Category\n"
+                             "x     Water plants        Normal    2024-05-14 08:00  Ok       100 %     Home\n"
+                             "      Read report drafts  Normal                      Created  0 %       Home\n"));
 }
 
 TEST_F(CliTest, ListRefusesNamesItDoesNotKnow)
@@ -309,9 +311,12 @@ TEST_F(CliTest, DoneCompletesATaskAndMovesARepeatingOneOn)
     EXPECT_EQ(record.value(QStringLiteral("recurrence_kind")).toInt(), 5);
     EXPECT_EQ(record.value(QStringLiteral("due_date")).toString(), QStringLiteral("2024-05-16T09:00:00.000"));
 
-    // A task that is already done is left as it is.
+    // A task that is already done is left as it is, and the user is told so.
     const QByteArray before = Bytes(path);
-    EXPECT_EQ(Run({QStringLiteral("done"), path, single}).exitCode, 0);
+    const TRun again = Run({QStringLiteral("done"), path, single});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("Task 'Once' is already done; nothing was changed."))) << again.err.toStdString();
+    EXPECT_EQ(again.out, QString());
     EXPECT_EQ(Bytes(path), before);
 }
 
@@ -470,8 +475,11 @@ TEST_F(CliTest, UpgradeRewritesAnOlderFormatOnce)
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     EXPECT_EQ(first.out, QStringLiteral("%1: format version 13 rewritten as format version 21.\n").arg(path));
     EXPECT_EQ(qFromLittleEndian<qint32>(Bytes(path).constData()), 21);
+    // Nothing left to change: said so, exit code 1.
     const TRun second = Run({QStringLiteral("upgrade"), path});
-    EXPECT_EQ(second.out, QStringLiteral("%1 already has format version 21.\n").arg(path));
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.out, QString());
+    EXPECT_TRUE(second.err.contains(QStringLiteral("%1 already has format version 21.").arg(path))) << second.err.toStdString();
     EXPECT_EQ(Dump(path).value(QStringLiteral("categories")).toArray().at(0).toObject().value(QStringLiteral("name")),
               QStringLiteral("Old"));
 }

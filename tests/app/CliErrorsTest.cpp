@@ -29,8 +29,9 @@ TEST_F(CliTest, UsageErrorsExitWithOneAndShowTheUsage)
     };
     const Case cases[] = {
         {{QStringLiteral("frobnicate"), path}, "unknown command 'frobnicate'", nullptr},
-        {{QStringLiteral("add")}, "Too few arguments.", "Usage: tarvo add FILE --name TEXT"},
-        {{QStringLiteral("info"), path, QStringLiteral("extra")}, "Too many arguments.", "Usage: tarvo info FILE"},
+        {{QStringLiteral("add")}, "No database file given", "Usage: tarvo add [FILE] --name TEXT"},
+        {{QStringLiteral("new")}, "Too few arguments.", "Usage: tarvo new FILE"},
+        {{QStringLiteral("info"), path, QStringLiteral("extra")}, "Too many arguments.", "Usage: tarvo info [FILE]"},
         {{QStringLiteral("add"), path, QStringLiteral("--name")}, "The option --name needs a value.",
          "Usage: tarvo add"},
         {{QStringLiteral("add"), path, QStringLiteral("--name"), QStringLiteral("x"), QStringLiteral("--colour"),
@@ -43,8 +44,8 @@ TEST_F(CliTest, UsageErrorsExitWithOneAndShowTheUsage)
           QStringLiteral("extreme")},
          "--priority: unknown priority 'extreme'", "Usage: tarvo add"},
         {{QStringLiteral("add"), path, QStringLiteral("--name"), QStringLiteral("x"), QStringLiteral("--due"),
-          QStringLiteral("tomorrow")},
-         "--due: 'tomorrow' is not a date", "Usage: tarvo add"},
+          QStringLiteral("someday")},
+         "--due: 'someday' is not a date", "Usage: tarvo add"},
         {{QStringLiteral("add"), path, QStringLiteral("--name"), QStringLiteral("x"), QStringLiteral("--due"),
           QStringLiteral("2024-02-30 10:00")},
          "is not a date", "Usage: tarvo add"},
@@ -64,7 +65,8 @@ TEST_F(CliTest, UsageErrorsExitWithOneAndShowTheUsage)
         {{QStringLiteral("occurrences"), path, id, QStringLiteral("--count"), QStringLiteral("0")},
          "--count takes a number", "Usage: tarvo occurrences"},
         {{QStringLiteral("move"), path, id}, "--category is required.", "Usage: tarvo move"},
-        {{QStringLiteral("done"), path, QStringLiteral("not-an-id")}, "No task has the id 'not-an-id'.", nullptr},
+        {{QStringLiteral("done"), path, QStringLiteral("not-an-id")}, "'not-an-id' is not a task id", nullptr},
+        {{QStringLiteral("done"), path, QStringLiteral("abc0")}, "No task has the id 'abc0'.", nullptr},
     };
     for (const Case& c : cases) {
         const TRun run = Run(c.args);
@@ -89,10 +91,10 @@ TEST_F(CliTest, HelpGoesToStandardOutput)
 {
     const TRun general = Run({QStringLiteral("--help")});
     EXPECT_EQ(general.exitCode, 0);
-    EXPECT_TRUE(general.out.contains(QStringLiteral("occurrences FILE ID [--count N]")));
+    EXPECT_TRUE(general.out.contains(QStringLiteral("  occurrences  The task's next N due dates")));
     const TRun add = Run({QStringLiteral("add"), QStringLiteral("--help")});
     EXPECT_EQ(add.exitCode, 0);
-    EXPECT_TRUE(add.out.startsWith(QStringLiteral("Usage: tarvo add FILE --name TEXT"))) << add.out.toStdString();
+    EXPECT_TRUE(add.out.startsWith(QStringLiteral("Usage: tarvo add [FILE] --name TEXT"))) << add.out.toStdString();
 }
 
 TEST_F(CliTest, AFileThatCannotBeOpenedExitsWithTwo)

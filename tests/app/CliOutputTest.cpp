@@ -22,6 +22,9 @@ using cli_test::TRun;
 
 namespace {
 
+// The table as it was before the short id column, whose ids differ each run.
+const QString kNoIdColumns = QStringLiteral("done,name,priority,due,status,complete,category");
+
 const QString kShell = QStringLiteral("sh");
 
 void AddTasks(TTMFacade& kernel, const QStringList& names, const QString& categoryName)
@@ -201,7 +204,7 @@ TEST_F(CliOutputTest, AReaderThatLeavesEndsTheCommandQuietly)
         QByteArray firstLine;
     };
     const Case cases[] = {
-        {{QStringLiteral("list"), path}, QByteArray("Done  Name")},
+        {{QStringLiteral("list"), path}, QByteArray("Id      Done  Name")},
         {{QStringLiteral("list"), path, QStringLiteral("--json")}, QByteArray("[")},
         {{QStringLiteral("dump"), path}, QByteArray("{")},
     };
@@ -221,7 +224,7 @@ TEST_F(CliOutputTest, AReaderThatLeavesEndsTheCommandQuietly)
 TEST_F(CliOutputTest, OneLongNameDoesNotWidenTheOtherRows)
 {
     const QString path = LargeDatabase();
-    const TRun run = Run({QStringLiteral("list"), path});
+    const TRun run = Run({QStringLiteral("list"), path, QStringLiteral("--columns"), kNoIdColumns});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QStringList lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 2002);
@@ -250,7 +253,7 @@ TEST_F(CliOutputTest, ColumnsLineUpByDisplayWidth)
                   QStringLiteral("\uD55C\uAD6D")},
                  QStringLiteral("ホーム"));
     });
-    const TRun run = Run({QStringLiteral("list"), path});
+    const TRun run = Run({QStringLiteral("list"), path, QStringLiteral("--columns"), kNoIdColumns});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     // The escape sequence of the third name is shown, not obeyed.
     EXPECT_EQ(run.out, QStringLiteral("Done  Name          Priority  Due Date&Time  Status   Complete  Category\n"

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -73,6 +74,10 @@ protected:
         env.insert(QStringLiteral("TZ"), Zone);
         if (Now.isEmpty())
             env.remove(QStringLiteral("TARVO_NOW"));
+        // No default database from the user running the tests.
+        env.remove(QStringLiteral("TARVO_DB"));
+        for (auto it = Env.constBegin(); it != Env.constEnd(); ++it)
+            env.insert(it.key(), it.value());
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_dir.path());
         process.start(program, args);
@@ -164,6 +169,8 @@ protected:
     }
 
     QString Now = QStringLiteral("2024-05-15 10:30:00");
+    // More variables for the tool (TARVO_DB, say).
+    QMap<QString, QString> Env;
     // The system time zone the tool runs in.
     QString Zone = QStringLiteral("UTC");
 

@@ -6,11 +6,13 @@
 #include "cli/Command.h"
 #include "cli/FailureReport.h"
 #include "cli/Output.h"
+#include "kernel/FormatVersion.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QTime>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -31,22 +33,132 @@ void PrintError(const QString& text)
 
 QString UsageLine(const TCommandInfo& command)
 {
-    return QStringLiteral("Usage: tarvo %1 %2").arg(command.Name, command.Usage);
+    return QStringLiteral("Usage: tarvo %1 %2").arg(command.Name, UsageArguments(command));
+}
+
+QString VersionText()
+{
+    return QStringLiteral("tarvo %1 (database format %2)\n").arg(QStringLiteral(TARVO_VERSION)).arg(FormatVersion::Current);
+}
+
+// The short form for a wrong start: what to type next, not the whole manual.
+QString ShortUsage()
+{
+    return QStringLiteral("Usage: tarvo COMMAND [FILE] [ARGUMENTS] [OPTIONS]\n"
+                          "\"tarvo --help\" lists the commands; \"tarvo help COMMAND\" shows one.");
 }
 
 QString GeneralHelp()
 {
-    QString text = QStringLiteral("Usage: tarvo COMMAND FILE [ARGUMENTS] [OPTIONS]\n\nCommands:\n");
+    QString text = QStringLiteral("Usage: tarvo COMMAND [FILE] [ARGUMENTS] [OPTIONS]\n\nCommands:\n");
+    int width = 0;
     for (const TCommandInfo& command : AllCommands())
-        text += QStringLiteral("  %1 %2\n      %3\n").arg(command.Name, command.Usage, command.Summary);
+        width = std::max(width, static_cast<int>(command.Name.size()));
+    for (const TCommandInfo& command : AllCommands())
+        text += QStringLiteral("  %1  %2\n").arg(command.Name.leftJustified(width), command.Summary);
     text += QStringLiteral(
-        "\nA protected database takes its password from --password-file FILE or --password-stdin.\n"
+        "\nFILE is the database. Left out, it is $TARVO_DB, else the file Tarvo Desk had open last.\n"
+        "Dates: yyyy-mm-dd [hh:mm], today, tomorrow, yesterday, mon..sun (the next one), +3d, +2w,\n"
+        "each with an optional time; local time of the system's time zone.\n"
         "TARVO_NOW=\"yyyy-mm-dd hh:mm:ss\" fixes the current time (local time).\n"
-        "Exit codes: 0 success, 1 usage error, 2 the file cannot be opened, read or written or is\n"
-        "locked by another program, or standard output cannot be written, 3 wrong or missing password,\n"
-        "141 the reader of standard output went away.\n"
-        "\"tarvo COMMAND --help\" shows the usage of one command.\n");
+        "Ids: any unique beginning of a task's or resource's id (the Id column of \"list\").\n"
+        "A protected database takes its password from --password-file FILE or --password-stdin.\n"
+        "Exit codes: 0 success, 1 usage error or nothing to change, 2 the file cannot be opened, read or\n"
+        "written or is locked by another program, or standard output cannot be written, 3 wrong or\n"
+        "missing password, 141 the reader of standard output went away.\n"
+        "\"tarvo help COMMAND\" or \"tarvo COMMAND --help\" shows the usage and options of one command.\n");
     return text;
+}
+
+QString OptionLine(const TOptionInfo& option)
+{
+    QString left = QStringLiteral("--") + option.Name;
+    if (option.TakesValue)
+        left += QLatin1Char(' ') + (option.Value.isEmpty() ? QStringLiteral("VALUE") : option.Value);
+    if (option.Repeatable)
+        left += QStringLiteral(" (repeatable)");
+    return left;
+}
+
+QString CommandHelp(const TCommandInfo& command)
+{
+    QString text = UsageLine(command) + QLatin1Char('\n') + command.Summary + QLatin1Char('\n');
+    if (command.FileOptional)
+        text += QStringLiteral("FILE left out: $TARVO_DB, else the file Tarvo Desk had open last.\n");
+    std::vector<TOptionInfo> options = command.Options;
+    for (TOptionInfo& option : CommonOptions())
+        options.push_back(std::move(option));
+    int width = 0;
+    for (const TOptionInfo& option : options)
+        width = std::max(width, static_cast<int>(OptionLine(option).size()));
+    text += QStringLiteral("\nOptions:\n");
+    for (const TOptionInfo& option : options) {
+        QString line = QStringLiteral("  ") + OptionLine(option);
+        if (!option.Help.isEmpty())
+            line = line.leftJustified(width + 2) + QStringLiteral("  ") + option.Help;
+        text += line + QLatin1Char('\n');
+    }
+    return text;
+}
+
+// The help of every command "NAME WORD", one after the other.
+QString GroupHelp(const QString& name)
+{
+    QStringList texts;
+    for (const TCommandInfo& command : AllCommands()) {
+        if (command.Name.startsWith(name + QLatin1Char(' ')))
+            texts.append(CommandHelp(command));
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
+QStringList CommandNames()
+{
+    QStringList names;
+    for (const TCommandInfo& command : AllCommands())
+        names.append(command.Name);
+    return names;
+}
+
+// The second words of the commands named "NAME WORD" ("resource" -> add,
+// list, modify, delete); empty when NAME begins no such command.
+QStringList Actions(const QString& name)
+{
+    QStringList actions;
+    for (const TCommandInfo& command : AllCommands()) {
+        if (command.Name.startsWith(name + QLatin1Char(' ')))
+            actions.append(command.Name.mid(name.size() + 1));
+    }
+    return actions;
+}
+
+// The command the words begin with, its name one word ("list") or two
+// ("resource add"); *taken tells how many words it took.
+const TCommandInfo* FindCommandIn(const QStringList& words, qsizetype* taken)
+{
+    *taken = 1;
+    if (words.size() > 1) {
+        if (const TCommandInfo* command = FindCommand(words.at(0) + QLatin1Char(' ') + words.at(1))) {
+            *taken = 2;
+            return command;
+        }
+    }
+    return words.isEmpty() ? nullptr : FindCommand(words.at(0));
+}
+
+int UnknownCommand(const QString& name)
+{
+    if (const QStringList actions = Actions(name); !actions.isEmpty()) {
+        PrintError(QCoreApplication::translate("CliRunner", "tarvo %1: give one of %2.").arg(name, actions.join(QStringLiteral(", ")))
+                   + QLatin1Char('\n') + ShortUsage());
+        return ExitCode::Usage;
+    }
+    const QString nearest = TCommandLine::Nearest(name, CommandNames());
+    QString message = QCoreApplication::translate("CliRunner", "tarvo: unknown command '%1'.").arg(name);
+    if (!nearest.isEmpty())
+        message += QLatin1Char(' ') + QCoreApplication::translate("CliRunner", "Did you mean '%1'?").arg(nearest);
+    PrintError(message + QLatin1Char('\n') + ShortUsage());
+    return ExitCode::Usage;
 }
 
 // A command happens at one instant: TARVO_NOW when set (reproducible runs),
@@ -68,9 +180,17 @@ void SetClockFromEnvironment()
     Clock::Set(DateUtil::FromDateAndTime(date, time));
 }
 
+// Help wins over everything else on the line (a mistyped option included),
+// but not as the value of an option or after "--".
 bool WantsHelp(const QStringList& args)
 {
-    return args.contains(QStringLiteral("--help"));
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--"))
+            return false;
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
+            return true;
+    }
+    return false;
 }
 
 // Output that never reached its reader turns success into failure: a script
@@ -95,7 +215,7 @@ int RunGuarded(const TCommandInfo& command, const QStringList& args, TOutput& ou
 {
     try {
         if (WantsHelp(args)) {
-            out << UsageLine(command) << '\n' << command.Summary << '\n';
+            out << CommandHelp(command);
             return ExitCode::Ok;
         }
         SetClockFromEnvironment();
@@ -124,39 +244,39 @@ int RunCommand(const TCommandInfo& command, const QStringList& args)
     return Concluded(QStringLiteral("tarvo %1").arg(command.Name), out, code);
 }
 
+int PrintText(const QString& text)
+{
+    TOutput out;
+    out << text;
+    return Concluded(QStringLiteral("tarvo"), out, ExitCode::Ok);
+}
+
 }  // namespace
 
 int RunCli(const QStringList& args)
 {
     if (args.isEmpty()) {
-        PrintError(GeneralHelp());
+        PrintError(ShortUsage());
         return ExitCode::Usage;
     }
     const QString name = args.first();
-    if (name == QLatin1String("--help") || name == QLatin1String("help")) {
-        TOutput out;
-        out << GeneralHelp();
-        return Concluded(QStringLiteral("tarvo"), out, ExitCode::Ok);
+    if (name == QLatin1String("--version") || name == QLatin1String("version"))
+        return PrintText(VersionText());
+    if (name == QLatin1String("--help") || name == QLatin1String("-h"))
+        return PrintText(GeneralHelp());
+    if (name == QLatin1String("help")) {
+        if (args.size() == 1)
+            return PrintText(GeneralHelp());
+        qsizetype taken = 1;
+        if (const TCommandInfo* command = FindCommandIn(args.mid(1), &taken))
+            return PrintText(CommandHelp(*command));
+        return Actions(args.at(1)).isEmpty() ? UnknownCommand(args.at(1)) : PrintText(GroupHelp(args.at(1)));
     }
-    const TCommandInfo* command = FindCommand(name);
-    qsizetype nameWords = 1;
-    // Commands of two words: "resource add".
-    if (!command && args.size() > 1) {
-        command = FindCommand(name + QLatin1Char(' ') + args.at(1));
-        nameWords = 2;
-    }
-    if (!command) {
-        QStringList actions;
-        for (const TCommandInfo& candidate : AllCommands()) {
-            if (candidate.Name.startsWith(name + QLatin1Char(' ')))
-                actions << candidate.Name.mid(name.size() + 1);
-        }
-        if (!actions.isEmpty()) {
-            PrintError(QCoreApplication::translate("CliRunner", "tarvo %1: give one of %2.").arg(name, actions.join(QStringLiteral(", "))));
-            return ExitCode::Usage;
-        }
-        PrintError(QCoreApplication::translate("CliRunner", "tarvo: unknown command '%1'.\n").arg(name) + GeneralHelp());
-        return ExitCode::Usage;
-    }
-    return RunCommand(*command, args.mid(nameWords));
+    qsizetype taken = 1;
+    const TCommandInfo* command = FindCommandIn(args, &taken);
+    if (!command && WantsHelp(args) && !Actions(name).isEmpty())
+        return PrintText(GroupHelp(name));
+    if (!command)
+        return UnknownCommand(name);
+    return RunCommand(*command, args.mid(taken));
 }

@@ -59,7 +59,7 @@ int Run(TInvocation& invocation, bool assign)
                              .arg(task->GetName()));
     session.Save();
     for (const QString& line : lines)
-        invocation.Out() << line << '\n';
+        invocation.Confirm(line);
     return 0;
 }
 

@@ -6,6 +6,8 @@
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <vector>
 
@@ -21,12 +23,16 @@ int RunDelete(TInvocation& invocation)
         if (std::find(tasks.begin(), tasks.end(), task) == tasks.end())
             tasks.push_back(task);
     }
+    const QString firstName = tasks.front()->GetName();
     {
         TKernelBatch batch(&kernel);
         for (ITMTask* task : tasks)
             kernel.Tasks()->DeleteAt(kernel.Tasks()->IndexOf(task), false);
     }
     session.Save();
+    invocation.Confirm(tasks.size() == 1
+                           ? QCoreApplication::translate("CmdDelete", "Deleted task '%1'.").arg(firstName)
+                           : QCoreApplication::translate("CmdDelete", "Deleted %1 tasks.").arg(tasks.size()));
     return 0;
 }
 

@@ -11,14 +11,17 @@
 #include "exchange/CSVImport.h"
 #include "kernel/TTMTaskManager.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 const QString kLenient = QStringLiteral("lenient");
+constexpr size_t kInputBlock = 65536;
 
 void PrintReport(const QString& csvPath, const TCSVReport& report)
 {
@@ -29,18 +32,40 @@ void PrintReport(const QString& csvPath, const TCSVReport& report)
     std::fflush(stderr);
 }
 
+// The file, or for "-" all of standard input (after the password line that
+// --password-stdin takes from it).
+std::unique_ptr<QIODevice> OpenCsv(TInvocation& invocation, const QString& csvPath)
+{
+    if (!IsStandardStream(csvPath)) {
+        auto file = std::make_unique<QFile>(csvPath);
+        if (!file->open(QIODevice::ReadOnly))
+            throw FileError(QStringLiteral("%1: %2").arg(csvPath, file->errorString()));
+        return file;
+    }
+    invocation.Password();
+    QByteArray bytes;
+    char block[kInputBlock];
+    size_t got = 0;
+    while ((got = std::fread(block, 1, sizeof block, stdin)) > 0)
+        bytes.append(block, static_cast<qsizetype>(got));
+    if (std::ferror(stdin))
+        throw FileError(QCoreApplication::translate("CmdImportCsv", "-: standard input cannot be read."));
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
 int RunImportCsv(TInvocation& invocation)
 {
     const QString csvPath = invocation.Args().Arg(1);
     const TCSVImport::Mode mode =
         invocation.Args().Has(kLenient) ? TCSVImport::Mode::Lenient : TCSVImport::Mode::Strict;
-    QFile csv(csvPath);
-    if (!csv.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("%1: %2").arg(csvPath, csv.errorString()));
+    std::unique_ptr<QIODevice> csv = OpenCsv(invocation, csvPath);
     TSession session(invocation, TSession::Access::Write);
     TTMFacade& kernel = session.Kernel();
     const int before = kernel.Tasks()->Count();
-    TCSVImport importer(kernel.TaskManager(), &csv, mode);
+    TCSVImport importer(kernel.TaskManager(), csv.get(), mode);
     bool imported = false;
     {
         TKernelBatch batch(&kernel);
@@ -60,9 +85,9 @@ int RunImportCsv(TInvocation& invocation)
                              .arg(report.Problems().size()));
     }
     session.Save();
-    invocation.Out() << QCoreApplication::translate("CmdImportCsv", "Operation is successfully accomplished: %1 new tasks, %2 tasks in all.\n")
-                            .arg(kernel.Tasks()->Count() - before)
-                            .arg(kernel.Tasks()->Count());
+    invocation.Confirm(QCoreApplication::translate("CmdImportCsv", "Operation is successfully accomplished: %1 new tasks, %2 tasks in all.")
+                           .arg(kernel.Tasks()->Count() - before)
+                           .arg(kernel.Tasks()->Count()));
     return 0;
 }
 
@@ -71,7 +96,9 @@ int RunImportCsv(TInvocation& invocation)
 TCommandInfo ImportCsvCommand()
 {
     return {QStringLiteral("import-csv"), QStringLiteral("FILE CSV [--lenient]"),
-            QStringLiteral("Import tasks from a CSV file (tasks whose id is in the database are updated); "
-                           "--lenient reads values it cannot read as defaults and skips records without a name."),
-            WithPasswordOptions({{kLenient, false, false}}), 2, 2, &RunImportCsv};
+            QStringLiteral("Import tasks from a CSV file (- for standard input; tasks whose id is in the database "
+                           "are updated)."),
+            WithPasswordOptions({FlagOption(kLenient, QStringLiteral("read values that cannot be read as their defaults and skip "
+                                                         "records without a name"))}),
+            2, 2, &RunImportCsv};
 }

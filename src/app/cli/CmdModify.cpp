@@ -134,9 +134,8 @@ int RunModify(TInvocation& invocation)
                              : Tr("The tasks already have these values; nothing was changed."));
     }
     session.Save();
-    TOutput& out = invocation.Out();
     for (const QString& line : lines)
-        out << line << '\n';
+        invocation.Confirm(line);
     return 0;
 }
 

@@ -22,12 +22,19 @@ int RunMove(TInvocation& invocation)
     TSession session(invocation, TSession::Access::Write);
     TTMFacade& kernel = session.Kernel();
     ITMTask* task = TaskArgs::Task(kernel, invocation.Args().Arg(1));
+    const ITMCategory* existing = TaskArgs::FindCategory(kernel, target);
+    if (existing && task->GetCategory() == existing)
+        throw InputError(QCoreApplication::translate("CmdMove", "Task '%1' is already in category '%2'; nothing was changed.")
+                             .arg(task->GetName(), existing->GetName()));
+    QString categoryName;
     {
         TKernelBatch batch(&kernel);
         ITMCategory* category = TaskArgs::FindOrCreateCategory(kernel, target);
+        categoryName = category->GetName();
         kernel.Tasks()->SetCategoryFor({task->GetIdText()}, category->GetIdText());
     }
     session.Save();
+    invocation.Confirm(QCoreApplication::translate("CmdMove", "Moved task '%1' to category '%2'.").arg(task->GetName(), categoryName));
     return 0;
 }
 
@@ -37,5 +44,5 @@ TCommandInfo MoveCommand()
 {
     return {QStringLiteral("move"), QStringLiteral("FILE ID --category NAME"),
             QStringLiteral("Move a task into a category (made at the top level when none has that name)."),
-            WithPasswordOptions({{QStringLiteral("category")}}), 2, 2, &RunMove};
+            WithPasswordOptions({ValueOption(QStringLiteral("category"), QStringLiteral("NAME"), QStringLiteral("the category, by name or id; a new top-level one when none has that name"))}), 2, 2, &RunMove};
 }

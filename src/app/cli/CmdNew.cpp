@@ -6,12 +6,15 @@
 #include "cli/Commands.h"
 #include "cli/Session.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 int RunNew(TInvocation& invocation)
 {
     TSession session(invocation, TSession::Access::Create);
     session.Save();
+    invocation.Confirm(QCoreApplication::translate("CmdNew", "Created database %1.").arg(session.Path()));
     return ExitCode::Ok;
 }
 
@@ -20,5 +23,6 @@ int RunNew(TInvocation& invocation)
 TCommandInfo NewCommand()
 {
     return {QStringLiteral("new"), QStringLiteral("FILE"),
-            QStringLiteral("Create an empty database (an existing file is refused)."), {}, 1, 1, &RunNew};
+            QStringLiteral("Create an empty database (an existing file is refused)."), {}, 1, 1, &RunNew,
+            /*FileOptional=*/false};
 }

@@ -61,5 +61,5 @@ TCommandInfo OccurrencesCommand()
 {
     return {QStringLiteral("occurrences"), QStringLiteral("FILE ID [--count N]"),
             QStringLiteral("The task's next N due dates (10 unless given) and the description of its rule."),
-            WithPasswordOptions({{QStringLiteral("count")}}), 2, 2, &RunOccurrences};
+            WithPasswordOptions({ValueOption(QStringLiteral("count"), QStringLiteral("N"), QStringLiteral("how many due dates to show (1 to 100000; 10 unless given)"))}), 2, 2, &RunOccurrences};
 }

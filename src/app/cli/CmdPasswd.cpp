@@ -14,8 +14,10 @@ constexpr int kMaxPasswordLength = 15;
 
 QString NewPassword(TInvocation& invocation)
 {
-    const std::optional<QString> first = invocation.ReadInputLine();
-    const std::optional<QString> second = invocation.ReadInputLine();
+    const std::optional<QString> first =
+        invocation.ReadSecretLine(QCoreApplication::translate("CmdPasswd", "New password: "));
+    const std::optional<QString> second =
+        first ? invocation.ReadSecretLine(QCoreApplication::translate("CmdPasswd", "Retype the new password: ")) : std::nullopt;
     if (!first || !second)
         throw InputError(QCoreApplication::translate("CmdPasswd", "Invalid Password: give the new password twice on standard input, one line each."));
     const QString password = first->toLower();
@@ -37,9 +39,13 @@ int RunPasswd(TInvocation& invocation)
     const QString password = clear ? QString() : NewPassword(invocation);
     TSession session(invocation, TSession::Access::Write);
     TTMFacade& kernel = session.Kernel();
+    if (clear && !kernel.PasswordProtected())
+        throw InputError(QCoreApplication::translate("CmdPasswd", "%1 has no password; nothing was changed.").arg(session.Path()));
     kernel.SetPasswordProtected(!clear);
     kernel.SetDatabasePassword(password);
     session.Save();
+    invocation.Confirm(clear ? QCoreApplication::translate("CmdPasswd", "Removed the password of %1.").arg(session.Path())
+                             : QCoreApplication::translate("CmdPasswd", "Set a new password for %1.").arg(session.Path()));
     return 0;
 }
 
@@ -48,7 +54,8 @@ int RunPasswd(TInvocation& invocation)
 TCommandInfo PasswdCommand()
 {
     return {QStringLiteral("passwd"), QStringLiteral("FILE [--clear]"),
-            QStringLiteral("Set a new password (typed twice on standard input, after the current one when "
-                           "--password-stdin gives it) or --clear the protection."),
-            WithPasswordOptions({{QStringLiteral("clear"), false}}), 1, 1, &RunPasswd};
+            QStringLiteral("Set a new password (typed twice without echo on a terminal; else two lines of standard "
+                           "input, after the current one when --password-stdin gives it) or --clear the protection."),
+            WithPasswordOptions({FlagOption(QStringLiteral("clear"), QStringLiteral("remove the password protection"))}),
+            1, 1, &RunPasswd};
 }

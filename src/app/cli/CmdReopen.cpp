@@ -24,7 +24,7 @@ int RunReopen(TInvocation& invocation)
         kernel.Tasks()->NotifyChanged(task);
     }
     session.Save();
-    invocation.Out() << QCoreApplication::translate("CmdReopen", "Reopened task '%1'.").arg(task->GetName()) << '\n';
+    invocation.Confirm(QCoreApplication::translate("CmdReopen", "Reopened task '%1'.").arg(task->GetName()));
     return 0;
 }
 

@@ -89,7 +89,7 @@ int RunModify(TInvocation& invocation)
     }
     session.Save();
     for (const QString& line : ResourceArgs::ChangeLines(before, after))
-        invocation.Out() << line << '\n';
+        invocation.Confirm(line);
     return 0;
 }
 
@@ -121,7 +121,7 @@ int RunDelete(TInvocation& invocation)
     }
     session.Save();
     for (const QString& line : lines)
-        invocation.Out() << line << '\n';
+        invocation.Confirm(line);
     return 0;
 }
 

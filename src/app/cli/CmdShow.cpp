@@ -124,5 +124,6 @@ TCommandInfo ShowCommand()
     return {QStringLiteral("show"), QStringLiteral("FILE ID [--count N]"),
             QStringLiteral("One task in full: every field, its rule and next N due dates (5 unless given), its "
                            "reminder, the people it is assigned to, and its note."),
-            WithPasswordOptions({{QStringLiteral("count")}}), 2, 2, &RunShow};
+            WithPasswordOptions({ValueOption(QStringLiteral("count"), QStringLiteral("N"),
+                                             QStringLiteral("how many due dates of a repeating task (5 unless given)"))}), 2, 2, &RunShow};
 }

@@ -6,6 +6,7 @@
 #include "cli/Commands.h"
 #include "cli/Publishing.h"
 #include "cli/Session.h"
+#include "cli/TaskArgs.h"
 #include "exchange/Publisher.h"
 #include "kernel/ITMResource.h"
 #include "platform/ExportFile.h"
@@ -13,17 +14,6 @@
 #include <QCoreApplication>
 
 namespace {
-
-ITMResource* FindResource(TTMFacade& kernel, const QString& idText)
-{
-    QString braced = idText.trimmed().toUpper();
-    if (!braced.startsWith(QLatin1Char('{')))
-        braced = QLatin1Char('{') + braced + QLatin1Char('}');
-    const int index = kernel.ResourceManager()->IndexOfId(braced);
-    if (index < 0)
-        throw InputError(QCoreApplication::translate("CmdTodoHtml", "No resource has the id '%1'.").arg(idText));
-    return kernel.ResourceManager()->GetResource(index);
-}
 
 void WritePage(const QString& path, const QByteArray& bytes)
 {
@@ -39,14 +29,18 @@ int RunTodoHtml(TInvocation& invocation)
         throw UsageError(QCoreApplication::translate("CmdTodoHtml", "The page's file name is empty."));
     TSession session(invocation, TSession::Access::Read);
     TTMFacade& kernel = session.Kernel();
-    const ITMResource* resource = FindResource(kernel, invocation.Args().Arg(1));
+    const ITMResource* resource = TaskArgs::Resource(kernel, invocation.Args().Arg(1));
     TTMApplicationPropManager settings;
     LoadProgramSettings(settings);
     TCliPublishUi ui;
     TPublisher publisher(kernel, settings, ui);
     // The publisher tells the user when there is nothing to write.
     const QStringList page = publisher.ToDoListPage(*resource);
-    if (!page.isEmpty())
+    if (page.isEmpty())
+        return 0;
+    if (IsStandardStream(outPath))
+        invocation.Out().Append(TPublisher::PageBytes(page));
+    else
         WritePage(outPath, TPublisher::PageBytes(page));
     return 0;
 }
@@ -57,6 +51,6 @@ TCommandInfo TodoHtmlCommand()
 {
     return {QStringLiteral("todo-html"), QStringLiteral("FILE RESOURCE-ID OUT"),
             QStringLiteral("Write the resource's to-do list page (its open tasks) as HTML; nothing when all its "
-                           "tasks are done."),
+                           "tasks are done; - for standard output)."),
             WithPasswordOptions({}), 3, 3, &RunTodoHtml};
 }

@@ -1,4 +1,5 @@
 // tarvo upgrade FILE: rewrites a file of an older format as the current one.
+#include "cli/CliError.h"
 #include "cli/Commands.h"
 #include "cli/Session.h"
 #include "document/DatabaseSections.h"
@@ -12,16 +13,13 @@ int RunUpgrade(TInvocation& invocation)
 {
     TSession session(invocation, TSession::Access::Write);
     const qint32 version = session.LoadedVersion();
-    TOutput& out = invocation.Out();
-    if (version == FormatVersion::Current) {
-        out << QCoreApplication::translate("CmdUpgrade", "%1 already has format version %2.\n").arg(session.Path()).arg(version);
-        return 0;
-    }
+    if (version == FormatVersion::Current)
+        throw InputError(QCoreApplication::translate("CmdUpgrade", "%1 already has format version %2.").arg(session.Path()).arg(version));
     session.Save();
     const QString was = version < 0 ? QCoreApplication::translate("CmdUpgrade", "an empty file") : QCoreApplication::translate("CmdUpgrade", "format version %1").arg(version);
-    out << QCoreApplication::translate("CmdUpgrade", "%1: %2 rewritten as format version %3.\n")
-               .arg(session.Path(), was)
-               .arg(FormatVersion::Current);
+    invocation.Confirm(QCoreApplication::translate("CmdUpgrade", "%1: %2 rewritten as format version %3.")
+                           .arg(session.Path(), was)
+                           .arg(FormatVersion::Current));
     return 0;
 }
 

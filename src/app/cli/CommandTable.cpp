@@ -3,7 +3,7 @@
 const std::vector<TCommandInfo>& AllCommands()
 {
     static const std::vector<TCommandInfo> commands = {
-        NewCommand(),         InfoCommand(),   DumpCommand(),   ListCommand(),
+        NewCommand(),         InfoCommand(),   DumpCommand(),   ListCommand(),     CategoriesCommand(),
         AddCommand(),         DoneCommand(),   DeleteCommand(), MoveCommand(),
         OccurrencesCommand(), RemindCommand(), PasswdCommand(), UpgradeCommand(),
         ImportCsvCommand(),   ExportCsvCommand(), ExportXmlCommand(), TodoHtmlCommand(),

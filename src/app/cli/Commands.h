@@ -7,6 +7,7 @@ TCommandInfo NewCommand();
 TCommandInfo InfoCommand();
 TCommandInfo DumpCommand();
 TCommandInfo ListCommand();
+TCommandInfo CategoriesCommand();
 TCommandInfo AddCommand();
 TCommandInfo DoneCommand();
 TCommandInfo DeleteCommand();

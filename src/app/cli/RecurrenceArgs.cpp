@@ -239,8 +239,20 @@ void ResetRule(ITMRecurrenceRule& rule, TDateTime start)
 
 std::vector<TOptionInfo> Options()
 {
-    return {{kRepeat}, {kEvery}, {kOn},    {kDay},          {kWeekOfMonth},
-            {kMonths}, {kUntil}, {kTimes}, {kNoEnd, false}, {kNoRepeat, false}};
+    return {
+        ValueOption(kRepeat, QStringLiteral("KIND"), Tr("repeat hourly, daily, weekly, monthly or yearly, from the due date")),
+        ValueOption(kEvery, QStringLiteral("N"),
+                    Tr("every N hours (or a duration such as 90m), days, weeks or years; weekly also even or odd "
+                       "(weeks of the year)")),
+        ValueOption(kOn, QStringLiteral("DAYS"), Tr("weekly: the days, such as mon,thu (the due date's day unless given)")),
+        ValueOption(kDay, QStringLiteral("1-31"), Tr("monthly: the day of the month (the due date's unless given; 31 is the last day)")),
+        ValueOption(kWeekOfMonth, QStringLiteral("WEEKS"), Tr("weekly: the weeks of the month, such as 1st,last")),
+        ValueOption(kMonths, QStringLiteral("MONTHS"), Tr("monthly, or weekly with --week-of-month: the months, such as jan,jul")),
+        ValueOption(kUntil, QStringLiteral("DATE"), Tr("the series ends on that day")),
+        ValueOption(kTimes, QStringLiteral("N"), Tr("the series ends after N occurrences")),
+        FlagOption(kNoEnd, Tr("the series does not end")),
+        FlagOption(kNoRepeat, Tr("the task does not repeat (it keeps its next due date)")),
+    };
 }
 
 TRequest Read(const TCommandLine& args)

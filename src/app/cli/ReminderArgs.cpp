@@ -79,7 +79,13 @@ QString UnitText(qint32 value, quint8 unit)
 
 std::vector<TOptionInfo> Options()
 {
-    return {{kRemindAt}, {kRemindBefore}, {kNoRemind, false}, {kRemindEMail}, {kRemindSound}};
+    return {
+        ValueOption(kRemindAt, QStringLiteral("DATE"), Tr("a reminder at that date and time (not for a repeating task)")),
+        ValueOption(kRemindBefore, QStringLiteral("DURATION"), Tr("a reminder that long before the due date, such as 15m, 2h or 1d")),
+        FlagOption(kNoRemind, Tr("no reminder")),
+        ValueOption(kRemindEMail, QStringLiteral("ADDRESSES"), Tr("who is mailed when the reminder fires")),
+        ValueOption(kRemindSound, QStringLiteral("FILE"), Tr("the sound played when the reminder fires")),
+    };
 }
 
 TRequest Read(const TCommandLine& args)

@@ -1,6 +1,7 @@
 #include "cli/ResourceArgs.h"
 
 #include "cli/CliError.h"
+#include "cli/TaskArgs.h"
 #include "document/TMFacade.h"
 #include "kernel/ITMResource.h"
 
@@ -20,7 +21,7 @@ QString Tr(const char* text)
 
 struct TFieldOption {
     const char* option;
-    const char* noun;  // in the confirmation lines
+    const char* noun;  // in the confirmation lines and the help
     QString TFields::*member;
 };
 
@@ -42,22 +43,12 @@ QString FtpFileName(const QString& text)
     return text.toLower();
 }
 
-QString Braced(const QString& text)
-{
-    QString braced = text.trimmed().toUpper();
-    if (!braced.startsWith(QLatin1Char('{')))
-        braced = QLatin1Char('{') + braced + QLatin1Char('}');
-    return braced;
-}
-
 }  // namespace
 
 ITMResource* Resource(TTMFacade& kernel, const QString& idOrName)
 {
+    // A name is what people type; an id, or its beginning, is what scripts do.
     ITMResourceManager& resources = *kernel.ResourceManager();
-    const int byId = resources.IndexOfId(Braced(idOrName));
-    if (byId >= 0)
-        return resources.GetResource(byId);
     std::vector<ITMResource*> named;
     for (int i = 0; i < resources.Count(); ++i) {
         if (resources.GetResource(i)->GetName() == idOrName)
@@ -65,8 +56,11 @@ ITMResource* Resource(TTMFacade& kernel, const QString& idOrName)
     }
     if (named.size() == 1)
         return named.front();
-    if (named.empty())
+    static const QRegularExpression idLike(QStringLiteral("^\\{?[0-9A-Fa-f-]+\\}?$"));
+    if (named.empty() && !idLike.match(idOrName.trimmed()).hasMatch())
         throw InputError(Tr("No resource has the id or name '%1'.").arg(idOrName));
+    if (named.empty())
+        return TaskArgs::Resource(kernel, idOrName);
     QStringList ids;
     for (const ITMResource* resource : named)
         ids << resource->GetIdText();
@@ -97,8 +91,13 @@ void TFields::WriteTo(ITMResource& resource) const
 std::vector<TOptionInfo> Options()
 {
     std::vector<TOptionInfo> options;
-    for (const TFieldOption& field : kFieldOptions)
-        options.push_back({QLatin1String(field.option)});
+    for (const TFieldOption& field : kFieldOptions) {
+        const QString noun = QCoreApplication::translate("ResourceArgs", field.noun);
+        options.push_back(ValueOption(QLatin1String(field.option), QStringLiteral("TEXT"),
+                                      field.member == &TFields::ftpFileName
+                                          ? Tr("the %1: letters, digits and _ only, kept in lower case").arg(noun)
+                                          : Tr("the %1").arg(noun)));
+    }
     return options;
 }
 

@@ -13,9 +13,9 @@ class TTMFacade;
 
 namespace ResourceArgs {
 
-// The resource with that id (braces and letter case optional) or, failing
-// that, the one resource with exactly that name; raises an input error when
-// none matches or the name is shared (listing the ids).
+// The one resource with exactly that name, else the resource whose id is or
+// begins with the text (as task ids are read); raises an input error when the
+// name is shared (listing the ids) or nothing matches.
 ITMResource* Resource(TTMFacade& kernel, const QString& idOrName);
 
 // The seven fields of the resource dialog, in its order.

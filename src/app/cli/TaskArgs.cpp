@@ -1,11 +1,14 @@
 #include "cli/TaskArgs.h"
 
 #include "cli/CliError.h"
+#include "cli/DateArguments.h"
 #include "document/TMFacade.h"
 #include "kernel/ITMCategory.h"
+#include "kernel/ITMResource.h"
 #include "kernel/TMTask.h"
 #include "kernel/TTMTaskManager.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -44,25 +47,127 @@ TaskStatus Status(const QString& text, const QString& option)
 
 TDateTime DateTime(const QString& text, const QString& option)
 {
-    // Date and time of day as written, without any time-zone arithmetic: the
-    // stored day counts are wall-clock times too.
-    const QStringList parts = text.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QDate date = parts.isEmpty() ? QDate() : QDate::fromString(parts.at(0), QStringLiteral("yyyy-MM-dd"));
-    const QTime time = parts.size() == 2 ? QTime::fromString(parts.at(1), QStringLiteral("HH:mm")) : QTime(0, 0);
-    if (!date.isValid() || !time.isValid() || parts.size() > 2)
-        throw UsageError(QCoreApplication::translate("TaskArgs", "--%1: '%2' is not a date as yyyy-mm-dd hh:mm.").arg(option, text));
-    return DateUtil::FromDateAndTime(date, time);
+    return DateArguments::Parse(text, option);
 }
+
+namespace {
+
+// An ambiguous prefix lists this many candidates at most.
+constexpr int kMaxCandidatesShown = 10;
+constexpr int kHexDigitsInId = 32;
+
+// The id's hex digits alone, upper case: "{3F2A...}" and "3f2a..." alike.
+QString HexDigits(const QString& text)
+{
+    QString digits;
+    digits.reserve(kHexDigitsInId);
+    for (const QChar c : text) {
+        if (c != QLatin1Char('{') && c != QLatin1Char('}') && c != QLatin1Char('-'))
+            digits.append(c.toUpper());
+    }
+    return digits;
+}
+
+bool IsIdPrefix(const QString& digits)
+{
+    if (digits.isEmpty() || digits.size() > kHexDigitsInId)
+        return false;
+    return std::all_of(digits.begin(), digits.end(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    });
+}
+
+struct TWhat {
+    const char* noId;
+    const char* none;
+    const char* several;
+};
+
+// The one item of count whose id begins with the text.
+template <class Item>
+Item* ByIdPrefix(const QString& idText, int count, Item* (*at)(TTMFacade&, int), TTMFacade& kernel,
+                 const TWhat& what)
+{
+    const QString prefix = HexDigits(idText.trimmed());
+    if (!IsIdPrefix(prefix))
+        throw InputError(QCoreApplication::translate("TaskArgs", what.noId).arg(idText));
+    std::vector<Item*> found;
+    for (int i = 0; i < count; ++i) {
+        Item* item = at(kernel, i);
+        const QString digits = HexDigits(item->GetIdText());
+        if (!digits.startsWith(prefix))
+            continue;
+        if (digits.size() == prefix.size())
+            return item;  // the whole id: no other can share it
+        found.push_back(item);
+    }
+    if (found.size() == 1)
+        return found.front();
+    if (found.empty())
+        throw InputError(QCoreApplication::translate("TaskArgs", what.none).arg(idText));
+    QStringList candidates;
+    for (const Item* item : found) {
+        if (candidates.size() == kMaxCandidatesShown) {
+            candidates.append(QCoreApplication::translate("TaskArgs", "  ... and %1 more").arg(found.size() - kMaxCandidatesShown));
+            break;
+        }
+        candidates.append(QStringLiteral("  %1  %2").arg(item->GetIdText(), CellText(item->GetName())));
+    }
+    throw InputError(QCoreApplication::translate("TaskArgs", what.several).arg(idText).arg(found.size()) + QLatin1Char('\n') +
+                     candidates.join(QLatin1Char('\n')));
+}
+
+ITMTask* TaskAt(TTMFacade& kernel, int index)
+{
+    return kernel.Tasks()->GetTask(index);
+}
+
+ITMResource* ResourceAt(TTMFacade& kernel, int index)
+{
+    return kernel.ResourceManager()->GetResource(index);
+}
+
+}  // namespace
 
 ITMTask* Task(TTMFacade& kernel, const QString& idText)
 {
-    QString braced = idText.trimmed();
-    if (!braced.startsWith(QLatin1Char('{')))
-        braced = QLatin1Char('{') + braced + QLatin1Char('}');
-    ITMTask* task = kernel.Tasks()->FindById(braced);
-    if (!task)
-        throw InputError(QCoreApplication::translate("TaskArgs", "No task has the id '%1'.").arg(idText));
-    return task;
+    static const TWhat what = {QT_TRANSLATE_NOOP("TaskArgs", "'%1' is not a task id: give its hex digits, or the first few of them."),
+                               QT_TRANSLATE_NOOP("TaskArgs", "No task has the id '%1'."),
+                               QT_TRANSLATE_NOOP("TaskArgs", "The id '%1' is ambiguous: %2 tasks begin with it; give more digits.")};
+    return ByIdPrefix<ITMTask>(idText, kernel.Tasks()->Count(), &TaskAt, kernel, what);
+}
+
+ITMResource* Resource(TTMFacade& kernel, const QString& idText)
+{
+    static const TWhat what = {QT_TRANSLATE_NOOP("TaskArgs", "'%1' is not a resource id: give its hex digits, or the first few of them."),
+                               QT_TRANSLATE_NOOP("TaskArgs", "No resource has the id '%1'."),
+                               QT_TRANSLATE_NOOP("TaskArgs", "The id '%1' is ambiguous: %2 resources begin with it; give more digits.")};
+    return ByIdPrefix<ITMResource>(idText, kernel.ResourceManager()->Count(), &ResourceAt, kernel, what);
+}
+
+int ShortIdLength(TTMFacade& kernel)
+{
+    // Sorted, each id shares its longest prefix with a neighbour.
+    std::vector<QString> ids;
+    ids.reserve(static_cast<size_t>(kernel.Tasks()->Count()));
+    for (int i = 0; i < kernel.Tasks()->Count(); ++i)
+        ids.push_back(HexDigits(kernel.Tasks()->GetTask(i)->GetIdText()));
+    std::sort(ids.begin(), ids.end());
+    int length = kMinShortId;
+    for (size_t i = 1; i < ids.size(); ++i) {
+        const QString& a = ids[i - 1];
+        const QString& b = ids[i];
+        int common = 0;
+        while (common < a.size() && common < b.size() && a.at(common) == b.at(common))
+            ++common;
+        length = std::max(length, std::min(common + 1, static_cast<int>(kHexDigitsInId)));
+    }
+    return length;
+}
+
+QString ShortId(const QString& idText, int length)
+{
+    return HexDigits(idText).left(length).toLower();
 }
 
 ITMCategory* FindCategory(TTMFacade& kernel, const QString& nameOrId)

@@ -9,6 +9,7 @@
 #include <QtGlobal>
 
 class ITMCategory;
+class ITMResource;
 class ITMTask;
 class TTMFacade;
 
@@ -18,12 +19,24 @@ namespace TaskArgs {
 TaskPriority Priority(const QString& text, const QString& option);
 TaskStatus Status(const QString& text, const QString& option);
 
-// "yyyy-mm-dd hh:mm" or "yyyy-mm-dd" (midnight), local time.
+// A date argument as DateArguments::Parse reads it.
 TDateTime DateTime(const QString& text, const QString& option);
 
-// The task with that id, braced or not, in either letter case; raises an
-// input error when there is none.
+// The task whose id is or begins with the text: hex digits in either letter
+// case, braces and hyphens optional ("3f2a", "{3F2A9C1B-"), as short as is
+// unique in the database. Raises an input error for a text that is no id, for
+// one no task's id begins with, and for one that several begin with (listing
+// them).
 ITMTask* Task(TTMFacade& kernel, const QString& idText);
+// The resource named the same way.
+ITMResource* Resource(TTMFacade& kernel, const QString& idText);
+
+// The fewest leading hex digits that tell every task of the database apart
+// (at least kMinShortId), and a task's id cut to that many: the short ids the
+// table shows, each of which names its task on the command line.
+constexpr int kMinShortId = 6;
+int ShortIdLength(TTMFacade& kernel);
+QString ShortId(const QString& idText, int length);
 
 // The category with that id, or the first one in tree order with exactly that
 // name; none when there is neither.

@@ -3,6 +3,7 @@
 #include "base/DurationText.h"
 #include "base/TextLines.h"
 #include "cli/CliError.h"
+#include "cli/DateArguments.h"
 #include "cli/TaskArgs.h"
 #include "document/TaskDraft.h"
 #include "kernel/ITMCategory.h"
@@ -75,12 +76,24 @@ void ApplyStatusAndCompletion(const TCommandLine& args, TTaskDraft& draft)
 
 std::vector<TOptionInfo> Options(Mode mode)
 {
-    std::vector<TOptionInfo> options = {{kName}, {kCategory}, {kPriority}, {kStatus}, {kDue},
-                                        {kNote}, {kUrl},      {kEstimated}};
+    const QString dateForms = DateArguments::FormsText();
+    std::vector<TOptionInfo> options = {
+        ValueOption(kName, QStringLiteral("TEXT"),
+                    mode == Mode::Add ? Tr("the task's name (required)") : Tr("the task's name")),
+        ValueOption(kCategory, QStringLiteral("NAME"), Tr("its category by name or id; a new top-level one when none has that name")),
+        ValueOption(kPriority, QStringLiteral("P"), Tr("%1 or 0 to 5").arg(TaskCodes::PriorityTokens())),
+        ValueOption(kStatus, QStringLiteral("S"), Tr("%1 or 0 to 5").arg(TaskCodes::StatusTokens())),
+        ValueOption(kDue, QStringLiteral("DATE"), Tr("the due date (of a repeating task: the start of its series): ") + dateForms),
+        ValueOption(kNote, QStringLiteral("TEXT"), Tr("the note")),
+        ValueOption(kUrl, QStringLiteral("TEXT"), Tr("the hyperlink")),
+        ValueOption(kEstimated, QStringLiteral("DURATION"), Tr("the estimated time, such as 2.5d, 3h or 90 minutes")),
+    };
     if (mode == Mode::Modify) {
-        options.push_back({kComplete});
-        options.push_back({kActual});
-        options.push_back({kNoDue, false});
+        options.push_back(ValueOption(kComplete, QStringLiteral("0-100"),
+                                      Tr("the completion in percent, while the status is Created or Open (it opens or "
+                                         "finishes the task as the task editor's box does)")));
+        options.push_back(ValueOption(kActual, QStringLiteral("DURATION"), Tr("the actual time")));
+        options.push_back(FlagOption(kNoDue, Tr("no due date")));
     }
     return options;
 }
