@@ -253,8 +253,9 @@ TEST_F(CliTest, EachChangeIsConfirmedInOneLineUnlessQuiet)
                                                            : result.out.startsWith(QString::fromLatin1(run.out)))
             << what << ": " << result.out.toStdString();
         EXPECT_TRUE(result.err.contains(QString::fromLatin1(run.err))) << what << ": " << result.err.toStdString();
-        if (run.exitCode != 0)
+        if (run.exitCode != 0) {
             EXPECT_EQ(Bytes(path), before) << what;
+        }
     }
     EXPECT_EQ(Dump(path).value(QStringLiteral("tasks")).toArray().size(), 0);
 }
@@ -425,8 +426,9 @@ TEST_F(CliTest, TheToDoPageWritesEffortsInTheFormTheSettingsChoose)
     };
     for (const Case& c : cases) {
         QFile::remove(settingsFile);
-        if (c.settings)
+        if (c.settings) {
             ASSERT_TRUE(WriteBytes(settingsFile, c.settings));
+        }
         const TRun run = Run({QStringLiteral("todo-html"), path, resource, QStringLiteral("-")});
         const std::string what = c.settings ? c.settings : "no settings";
         ASSERT_EQ(run.exitCode, 0) << what << run.err.toStdString();

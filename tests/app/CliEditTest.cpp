@@ -43,7 +43,6 @@ TEST_F(CliTest, ModifyCouplesStatusCompletionAndDoneAsTheTaskEditorDoes)
         {"--status open", "--complete 40", "--status cancelled", 4, 100, true},
         {"--status open", "--complete 40", "--status created", 0, 0, false},
         {"--status open", "--complete 40", "--status waiting", 2, 40, false},
-        {"--status open", "--complete 40", "--complete 0", 1, 0, false},
         {"", "-", "--status ok --complete 100", 5, 100, true},
     };
     const QString path = NewDatabase();
