@@ -180,13 +180,19 @@ std::optional<TTaskDraft::Problem> TTaskDraft::Check() const
     return std::nullopt;
 }
 
-ITMTask* TTaskDraft::Create(TTMFacade& document) const
+ITMCategory* TTaskDraft::CheckedCategory(TTMFacade& document) const
 {
     if (const std::optional<Problem> problem = Check())
         throw ETaskDraftRefused(*problem);
     ITMCategory* category = document.CategoryManager()->FindById(categoryId);
     if (!category)
         throw ETaskDraftRefused(ProblemWith(Field::Category));
+    return category;
+}
+
+ITMTask* TTaskDraft::Create(TTMFacade& document) const
+{
+    ITMCategory* category = CheckedCategory(document);
     TKernelBatch batch(&document);
     ITMTask* task = document.Tasks()->NewTask();
     WriteBack(*task, category);
@@ -196,11 +202,7 @@ ITMTask* TTaskDraft::Create(TTMFacade& document) const
 
 void TTaskDraft::Update(TTMFacade& document, ITMTask& task) const
 {
-    if (const std::optional<Problem> problem = Check())
-        throw ETaskDraftRefused(*problem);
-    ITMCategory* category = document.CategoryManager()->FindById(categoryId);
-    if (!category)
-        throw ETaskDraftRefused(ProblemWith(Field::Category));
+    ITMCategory* category = CheckedCategory(document);
     TKernelBatch batch(&document);
     WriteBack(task, category);
     document.Tasks()->NotifyChanged(&task);

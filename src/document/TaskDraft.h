@@ -99,6 +99,8 @@ public:
     void Update(TTMFacade& document, ITMTask& task) const;
 
 private:
+    // The draft's category once every check passed; raises ETaskDraftRefused.
+    ITMCategory* CheckedCategory(TTMFacade& document) const;
     void WriteBack(ITMTask& task, ITMCategory* category) const;
     // The rules as the task gets them: the edited due date in the Once rule.
     void RulesToWrite(TTMRecurrenceRuleList& out) const;

@@ -23,14 +23,6 @@ void Refuse(const TTaskDraft::Problem& problem)
     throw InputError(problem.message);
 }
 
-std::vector<TOptionInfo> AddOptions()
-{
-    std::vector<TOptionInfo> options = TaskFieldArgs::Options(TaskFieldArgs::Mode::Add);
-    for (auto&& more : {RecurrenceArgs::Options(), ReminderArgs::Options()})
-        options.insert(options.end(), more.begin(), more.end());
-    return options;
-}
-
 // Everything that can be refused is checked before the database is opened.
 TTaskDraft ReadArguments(const TCommandLine& args)
 {
@@ -79,7 +71,7 @@ TCommandInfo AddCommand()
                            "[--remind-sound FILE]"),
             QStringLiteral("Create a task as the task editor does and print its id (durations such as 2.5d, 3h "
                            "or 90 minutes)."),
-            WithPasswordOptions(AddOptions()),
+            WithPasswordOptions(TaskFieldArgs::EditOptions(TaskFieldArgs::Mode::Add)),
             1,
             1,
             &RunAdd};

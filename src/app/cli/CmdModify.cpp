@@ -32,10 +32,7 @@ QString Tr(const char* text)
 
 std::vector<TOptionInfo> ModifyOptions()
 {
-    std::vector<TOptionInfo> options = TaskFieldArgs::Options(TaskFieldArgs::Mode::Modify);
-    for (auto&& more : {RecurrenceArgs::Options(), ReminderArgs::Options()})
-        options.insert(options.end(), more.begin(), more.end());
-    return options;
+    return TaskFieldArgs::EditOptions(TaskFieldArgs::Mode::Modify);
 }
 
 bool AnyChangeAsked(const TCommandLine& args)

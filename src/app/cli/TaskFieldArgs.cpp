@@ -4,6 +4,8 @@
 #include "base/TextLines.h"
 #include "cli/CliError.h"
 #include "cli/DateArguments.h"
+#include "cli/RecurrenceArgs.h"
+#include "cli/ReminderArgs.h"
 #include "cli/TaskArgs.h"
 #include "document/TaskDraft.h"
 #include "kernel/ITMCategory.h"
@@ -95,6 +97,14 @@ std::vector<TOptionInfo> Options(Mode mode)
         options.push_back(ValueOption(kActual, QStringLiteral("DURATION"), Tr("the actual time")));
         options.push_back(FlagOption(kNoDue, Tr("no due date")));
     }
+    return options;
+}
+
+std::vector<TOptionInfo> EditOptions(Mode mode)
+{
+    std::vector<TOptionInfo> options = Options(mode);
+    for (auto&& more : {RecurrenceArgs::Options(), ReminderArgs::Options()})
+        options.insert(options.end(), more.begin(), more.end());
     return options;
 }
 

@@ -19,6 +19,9 @@ namespace TaskFieldArgs {
 enum class Mode { Add, Modify };
 
 std::vector<TOptionInfo> Options(Mode mode);
+// Options followed by the repeat and the reminder options: all that `add`
+// and `modify` take besides the password.
+std::vector<TOptionInfo> EditOptions(Mode mode);
 
 // The date-time of a date option; the one place that reads them.
 TDateTime DateTimeArg(const QString& text, const QString& option);
