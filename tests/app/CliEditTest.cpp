@@ -159,8 +159,9 @@ TEST_F(CliTest, ReopenUndoesDoneAndRefusesATaskThatIsNotDone)
     EXPECT_EQ(run.out, QStringLiteral("Reopened task 'Report'.\n"));
     const QJsonObject task = TaskOf(Dump(path), id);
     EXPECT_FALSE(task.value(QStringLiteral("done")).toBool());
+    // Open, and so started: the full completion is undone down to the 1 % of an open task.
     EXPECT_EQ(task.value(QStringLiteral("status")).toInt(), 1);
-    EXPECT_EQ(task.value(QStringLiteral("complete")).toInt(), 0);
+    EXPECT_EQ(task.value(QStringLiteral("complete")).toInt(), 1);
 
     const QByteArray saved = Bytes(path);
     run = Run({QStringLiteral("reopen"), path, id});
