@@ -432,9 +432,14 @@ TEST_F(CliTest, TheToDoPageWritesEffortsInTheFormTheSettingsChoose)
         const TRun run = Run({QStringLiteral("todo-html"), path, resource, QStringLiteral("-")});
         const std::string what = c.settings ? c.settings : "no settings";
         ASSERT_EQ(run.exitCode, 0) << what << run.err.toStdString();
-        // Each in a cell of its own.
-        EXPECT_TRUE(run.out.contains(QStringLiteral(">%1<").arg(QLatin1String(c.estimated)))) << what << run.out.toStdString();
-        EXPECT_TRUE(run.out.contains(QStringLiteral(">%1<").arg(QLatin1String(c.actual)))) << what;
+        // One task: caption and value lines, each value on a line of its own.
+        const QStringList lines = run.out.split(QRegularExpression(QStringLiteral("\\r?\\n")));
+        const qsizetype estimated = lines.indexOf(QStringLiteral("<b>Estimated Time:</b>"));
+        const qsizetype actual = lines.indexOf(QStringLiteral("<b>Actual Time:</b>"));
+        ASSERT_GE(estimated, 0) << what << run.out.toStdString();
+        ASSERT_GE(actual, 0) << what;
+        EXPECT_EQ(lines.value(estimated + 3), QLatin1String(c.estimated)) << what;
+        EXPECT_EQ(lines.value(actual + 3), QLatin1String(c.actual)) << what;
     }
 }
 

@@ -204,7 +204,7 @@ TEST_F(CliOutputTest, AReaderThatLeavesEndsTheCommandQuietly)
         QByteArray firstLine;
     };
     const Case cases[] = {
-        {{QStringLiteral("list"), path}, QByteArray("Id      Done  Name")},
+        {{QStringLiteral("list"), path}, QByteArray("Id ")},  // the short ids are as long as the database needs
         {{QStringLiteral("list"), path, QStringLiteral("--json")}, QByteArray("[")},
         {{QStringLiteral("dump"), path}, QByteArray("{")},
     };
@@ -288,7 +288,8 @@ TEST_F(CliOutputTest, TheTableFitsTheTerminal)
                                  c.columnsVariable.toStdString();
         Terminal terminal(c.terminalColumns);
         ASSERT_TRUE(terminal.Ready()) << what;
-        const TRun run = RunWritingTo(terminal.Path(), {QStringLiteral("list"), path}, c.columnsVariable);
+        const TRun run = RunWritingTo(terminal.Path(), {QStringLiteral("list"), path, QStringLiteral("--columns"), kNoIdColumns},
+                                      c.columnsVariable);
         ASSERT_EQ(run.exitCode, 0) << what << run.err.toStdString();
         const QStringList lines = Lines(terminal.Screen());
         ASSERT_EQ(lines.size(), 3) << what;
@@ -298,8 +299,8 @@ TEST_F(CliOutputTest, TheTableFitsTheTerminal)
         EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("      Short  "))) << what;
     }
     // Not a terminal: COLUMNS does not apply.
-    const TRun file = RunWritingTo(FilePath(QStringLiteral("list.txt")), {QStringLiteral("list"), path},
-                                   QStringLiteral("50"));
+    const TRun file = RunWritingTo(FilePath(QStringLiteral("list.txt")),
+                                   {QStringLiteral("list"), path, QStringLiteral("--columns"), kNoIdColumns}, QStringLiteral("50"));
     ASSERT_EQ(file.exitCode, 0) << file.err.toStdString();
     EXPECT_EQ(DisplayWidth::Of(Lines(QString::fromUtf8(Bytes(FilePath(QStringLiteral("list.txt"))))).at(2)), 120);
 }

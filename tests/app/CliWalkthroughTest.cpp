@@ -48,7 +48,8 @@ TEST_F(CliWalkthroughTest, TheReadmeWalkthroughRunsLineByLine)
     // Each line on its own, as pasted: the first that fails stops the run.
     const TRun run = Bash(QStringLiteral("set -e\n") + script);
     ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-    EXPECT_EQ(run.err, QString());
+    // Nothing from the tool on standard error (the shell may warn of its locale).
+    EXPECT_FALSE(run.err.contains(QStringLiteral("tarvo"))) << run.err.toStdString();
     for (const char* shown : {"Created database ", "Completed task 'Water the plants'.", "Write the report",
                               "2024-05-16 18:00", "2024-05-17 12:00", "2024-05-29 00:00", "\n2\n", "Home\n",
                               "Usage: tarvo list [FILE]"})

@@ -50,7 +50,7 @@ int RunTodoHtml(TInvocation& invocation)
 TCommandInfo TodoHtmlCommand()
 {
     return {QStringLiteral("todo-html"), QStringLiteral("FILE RESOURCE-ID OUT"),
-            QStringLiteral("Write the resource's to-do list page (its open tasks) as HTML; nothing when all its "
-                           "tasks are done; - for standard output)."),
+            QStringLiteral("Write the resource's to-do list page (its open tasks) as HTML (- for standard output); "
+                           "nothing when all its tasks are done."),
             WithPasswordOptions({}), 3, 3, &RunTodoHtml};
 }

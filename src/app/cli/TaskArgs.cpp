@@ -83,22 +83,34 @@ struct TWhat {
     const char* several;
 };
 
-// The one item of count whose id begins with the text.
+// The braced id text of 32 hex digits.
+QString WholeId(const QString& digits)
+{
+    return QStringLiteral("{%1-%2-%3-%4-%5}")
+        .arg(digits.mid(0, 8), digits.mid(8, 4), digits.mid(12, 4), digits.mid(16, 4), digits.mid(20));
+}
+
+// The one item of count whose id begins with the text. A whole id is looked up
+// in the manager's index, as scripts that pass whole ids expect of a large
+// database.
 template <class Item>
-Item* ByIdPrefix(const QString& idText, int count, Item* (*at)(TTMFacade&, int), TTMFacade& kernel,
-                 const TWhat& what)
+Item* ByIdPrefix(const QString& idText, int count, Item* (*at)(TTMFacade&, int),
+                 Item* (*byWholeId)(TTMFacade&, const QString&), TTMFacade& kernel, const TWhat& what)
 {
     const QString prefix = HexDigits(idText.trimmed());
     if (!IsIdPrefix(prefix))
         throw InputError(QCoreApplication::translate("TaskArgs", what.noId).arg(idText));
+    if (prefix.size() == kHexDigitsInId) {
+        if (Item* item = byWholeId(kernel, WholeId(prefix)))
+            return item;
+        throw InputError(QCoreApplication::translate("TaskArgs", what.none).arg(idText));
+    }
     std::vector<Item*> found;
     for (int i = 0; i < count; ++i) {
         Item* item = at(kernel, i);
         const QString digits = HexDigits(item->GetIdText());
         if (!digits.startsWith(prefix))
             continue;
-        if (digits.size() == prefix.size())
-            return item;  // the whole id: no other can share it
         found.push_back(item);
     }
     if (found.size() == 1)
@@ -127,6 +139,17 @@ ITMResource* ResourceAt(TTMFacade& kernel, int index)
     return kernel.ResourceManager()->GetResource(index);
 }
 
+ITMTask* TaskById(TTMFacade& kernel, const QString& id)
+{
+    return kernel.Tasks()->FindById(id);
+}
+
+ITMResource* ResourceById(TTMFacade& kernel, const QString& id)
+{
+    const int index = kernel.ResourceManager()->IndexOfId(id);
+    return index < 0 ? nullptr : kernel.ResourceManager()->GetResource(index);
+}
+
 }  // namespace
 
 ITMTask* Task(TTMFacade& kernel, const QString& idText)
@@ -134,7 +157,7 @@ ITMTask* Task(TTMFacade& kernel, const QString& idText)
     static const TWhat what = {QT_TRANSLATE_NOOP("TaskArgs", "'%1' is not a task id: give its hex digits, or the first few of them."),
                                QT_TRANSLATE_NOOP("TaskArgs", "No task has the id '%1'."),
                                QT_TRANSLATE_NOOP("TaskArgs", "The id '%1' is ambiguous: %2 tasks begin with it; give more digits.")};
-    return ByIdPrefix<ITMTask>(idText, kernel.Tasks()->Count(), &TaskAt, kernel, what);
+    return ByIdPrefix<ITMTask>(idText, kernel.Tasks()->Count(), &TaskAt, &TaskById, kernel, what);
 }
 
 ITMResource* Resource(TTMFacade& kernel, const QString& idText)
@@ -142,7 +165,7 @@ ITMResource* Resource(TTMFacade& kernel, const QString& idText)
     static const TWhat what = {QT_TRANSLATE_NOOP("TaskArgs", "'%1' is not a resource id: give its hex digits, or the first few of them."),
                                QT_TRANSLATE_NOOP("TaskArgs", "No resource has the id '%1'."),
                                QT_TRANSLATE_NOOP("TaskArgs", "The id '%1' is ambiguous: %2 resources begin with it; give more digits.")};
-    return ByIdPrefix<ITMResource>(idText, kernel.ResourceManager()->Count(), &ResourceAt, kernel, what);
+    return ByIdPrefix<ITMResource>(idText, kernel.ResourceManager()->Count(), &ResourceAt, &ResourceById, kernel, what);
 }
 
 int ShortIdLength(TTMFacade& kernel)
