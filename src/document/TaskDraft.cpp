@@ -43,6 +43,37 @@ QString TTaskDraft::DefaultCategoryId(const TTMFacade& document)
     return root->ChildCount() > 0 ? root->Child(0)->GetIdText() : QString();
 }
 
+void TTaskDraft::ReadFrom(const ITMTask& task)
+{
+    name = task.GetName();
+    priority = task.GetPriority();
+    categoryId = task.GetCategory() ? task.GetCategory()->GetIdText() : QString();
+    plainNote = task.NotePlainText();
+    richNote = task.NoteRTFText();
+    hasDueDate = task.GetHasDueDate();
+    dueDate = task.GetDueDate();
+    rules.Assign(task.RecurrenceRules());
+    recurrenceKind = task.GetRecurrenceKind();
+    lastRecurrenceKind = task.GetLastRecurrenceKind();
+    const ITMRecurrenceRule* once = rules.FindByKind(RuleKind::Once);
+    onceDue = recurrenceKind == RuleKind::Once && once ? once->GetStartDate() : dueDate;
+    complete = task.GetComplete();
+    status = task.GetStatus();
+    done = task.GetDone();
+    reminderOn = task.GetReminderOn();
+    reminderKind = task.GetReminderKind();
+    reminderDate = task.GetReminderDate();
+    reminderTime = task.GetReminderTime();
+    beforeValue = task.GetReminderBeforeValue();
+    beforeUnit = task.GetReminderBeforeUnit();
+    reminderSound = task.GetReminderSound();
+    reminderEMail = task.GetReminderEMail();
+    showMessage = task.GetReminderShowMessage();
+    url = task.GetURL();
+    estimatedDays = task.GetEstimatedTime();
+    actualDays = task.GetActualTime();
+}
+
 void TTaskDraft::LoadRecurrenceHistory(const QString& path)
 {
     TTMRecurrenceRuleList stored;
@@ -149,18 +180,32 @@ std::optional<TTaskDraft::Problem> TTaskDraft::Check() const
     return std::nullopt;
 }
 
-ITMTask* TTaskDraft::Create(TTMFacade& document) const
+ITMCategory* TTaskDraft::CheckedCategory(TTMFacade& document) const
 {
     if (const std::optional<Problem> problem = Check())
         throw ETaskDraftRefused(*problem);
     ITMCategory* category = document.CategoryManager()->FindById(categoryId);
     if (!category)
         throw ETaskDraftRefused(ProblemWith(Field::Category));
+    return category;
+}
+
+ITMTask* TTaskDraft::Create(TTMFacade& document) const
+{
+    ITMCategory* category = CheckedCategory(document);
     TKernelBatch batch(&document);
     ITMTask* task = document.Tasks()->NewTask();
     WriteBack(*task, category);
     document.Tasks()->NotifyAdded(task);
     return task;
+}
+
+void TTaskDraft::Update(TTMFacade& document, ITMTask& task) const
+{
+    ITMCategory* category = CheckedCategory(document);
+    TKernelBatch batch(&document);
+    WriteBack(task, category);
+    document.Tasks()->NotifyChanged(&task);
 }
 
 void TTaskDraft::RulesToWrite(TTMRecurrenceRuleList& out) const

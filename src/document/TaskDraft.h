@@ -68,6 +68,11 @@ public:
     // The category a new task is proposed: the one chosen in the category
     // tree, else the first top-level category; empty when there is none.
     static QString DefaultCategoryId(const TTMFacade& document);
+    // The task as the editor reads it when it opens on it. The due date boxes
+    // (onceDue) hold the Once rule's start, or for a repeating task its first
+    // occurrence, so that choosing "Once" keeps the date the user sees.
+    void ReadFrom(const ITMTask& task);
+
     // The rules last confirmed in the editor, a kind the file lacks by its
     // default; the rules stay as they are when the file is missing or unreadable.
     void LoadRecurrenceHistory(const QString& path);
@@ -89,6 +94,10 @@ public:
     // batch. Raises ETaskDraftRefused when a check fails or the category is
     // not in the document.
     ITMTask* Create(TTMFacade& document) const;
+    // Writes the draft back into a task of the document and announces the
+    // change inside one batch, as the editor's OK does for an existing task.
+    // Raises ETaskDraftRefused as Create does.
+    void Update(TTMFacade& document, ITMTask& task) const;
 
     // Writes every field into the task in the editor's order; the caller holds
     // the batch. `assign`, when given, records the task's assignments at their
@@ -97,6 +106,8 @@ public:
         const std::function<void(ITMTask&)>& assign = {}) const;
 
 private:
+    // The draft's category once every check passed; raises ETaskDraftRefused.
+    ITMCategory* CheckedCategory(TTMFacade& document) const;
     // The rules as the task gets them: the edited due date in the Once rule.
     void RulesToWrite(TTMRecurrenceRuleList& out) const;
     bool ReminderUnchanged(const ITMTask& task, const TTMRecurrenceRuleList& newRules) const;

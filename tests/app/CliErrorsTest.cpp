@@ -91,7 +91,9 @@ TEST_F(CliTest, HelpGoesToStandardOutput)
 {
     const TRun general = Run({QStringLiteral("--help")});
     EXPECT_EQ(general.exitCode, 0);
-    EXPECT_TRUE(general.out.contains(QStringLiteral("  occurrences  The task's next N due dates")));
+    // The summaries stand in one column, as wide as the longest command name.
+    EXPECT_TRUE(general.out.contains(QRegularExpression(QStringLiteral("\n  occurrences +The task's next N due dates"))))
+        << general.out.toStdString();
     const TRun add = Run({QStringLiteral("add"), QStringLiteral("--help")});
     EXPECT_EQ(add.exitCode, 0);
     EXPECT_TRUE(add.out.startsWith(QStringLiteral("Usage: tarvo add [FILE] --name TEXT"))) << add.out.toStdString();

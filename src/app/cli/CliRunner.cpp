@@ -101,6 +101,17 @@ QString CommandHelp(const TCommandInfo& command)
     return text;
 }
 
+// The help of every command "NAME WORD", one after the other.
+QString GroupHelp(const QString& name)
+{
+    QStringList texts;
+    for (const TCommandInfo& command : AllCommands()) {
+        if (command.Name.startsWith(name + QLatin1Char(' ')))
+            texts.append(CommandHelp(command));
+    }
+    return texts.join(QLatin1Char('\n'));
+}
+
 QStringList CommandNames()
 {
     QStringList names;
@@ -109,8 +120,39 @@ QStringList CommandNames()
     return names;
 }
 
+// The second words of the commands named "NAME WORD" ("resource" -> add,
+// list, modify, delete); empty when NAME begins no such command.
+QStringList Actions(const QString& name)
+{
+    QStringList actions;
+    for (const TCommandInfo& command : AllCommands()) {
+        if (command.Name.startsWith(name + QLatin1Char(' ')))
+            actions.append(command.Name.mid(name.size() + 1));
+    }
+    return actions;
+}
+
+// The command the words begin with, its name one word ("list") or two
+// ("resource add"); *taken tells how many words it took.
+const TCommandInfo* FindCommandIn(const QStringList& words, qsizetype* taken)
+{
+    *taken = 1;
+    if (words.size() > 1) {
+        if (const TCommandInfo* command = FindCommand(words.at(0) + QLatin1Char(' ') + words.at(1))) {
+            *taken = 2;
+            return command;
+        }
+    }
+    return words.isEmpty() ? nullptr : FindCommand(words.at(0));
+}
+
 int UnknownCommand(const QString& name)
 {
+    if (const QStringList actions = Actions(name); !actions.isEmpty()) {
+        PrintError(QCoreApplication::translate("CliRunner", "tarvo %1: give one of %2.").arg(name, actions.join(QStringLiteral(", ")))
+                   + QLatin1Char('\n') + ShortUsage());
+        return ExitCode::Usage;
+    }
     const QString nearest = TCommandLine::Nearest(name, CommandNames());
     QString message = QCoreApplication::translate("CliRunner", "tarvo: unknown command '%1'.").arg(name);
     if (!nearest.isEmpty())
@@ -225,11 +267,16 @@ int RunCli(const QStringList& args)
     if (name == QLatin1String("help")) {
         if (args.size() == 1)
             return PrintText(GeneralHelp());
-        const TCommandInfo* command = FindCommand(args.at(1));
-        return command ? PrintText(CommandHelp(*command)) : UnknownCommand(args.at(1));
+        qsizetype taken = 1;
+        if (const TCommandInfo* command = FindCommandIn(args.mid(1), &taken))
+            return PrintText(CommandHelp(*command));
+        return Actions(args.at(1)).isEmpty() ? UnknownCommand(args.at(1)) : PrintText(GroupHelp(args.at(1)));
     }
-    const TCommandInfo* command = FindCommand(name);
+    qsizetype taken = 1;
+    const TCommandInfo* command = FindCommandIn(args, &taken);
+    if (!command && WantsHelp(args) && !Actions(name).isEmpty())
+        return PrintText(GroupHelp(name));
     if (!command)
         return UnknownCommand(name);
-    return RunCommand(*command, args.mid(1));
+    return RunCommand(*command, args.mid(taken));
 }

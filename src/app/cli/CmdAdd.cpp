@@ -1,25 +1,22 @@
 // tarvo add FILE --name TEXT [...]: creates a task the way the task editor's
 // "Create Task" does: the editor's defaults, its validation messages, its
 // duration syntax, and its order of writing the fields back into the task.
-#include "base/DurationText.h"
-#include "base/TextLines.h"
 #include "cli/CliError.h"
 #include "cli/Commands.h"
-#include "cli/DateArguments.h"
+#include "cli/RecurrenceArgs.h"
+#include "cli/ReminderArgs.h"
 #include "cli/Session.h"
 #include "cli/TaskArgs.h"
+#include "cli/TaskFieldArgs.h"
 #include "document/TMFacade.h"
 #include "document/TaskDraft.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/TMTask.h"
-#include "kernel/TaskCodes.h"
 #include "platform/AppPaths.h"
 
 #include <QCoreApplication>
 
 namespace {
-
-constexpr double kMinutesPerDay = 1440.0;
 
 void Refuse(const TTaskDraft::Problem& problem)
 {
@@ -33,36 +30,22 @@ TTaskDraft ReadArguments(const TCommandLine& args)
     draft.name = args.Value(QStringLiteral("name"));
     if (const auto problem = draft.Check(); problem && problem->field == TTaskDraft::Field::Name)
         Refuse(*problem);
-    if (args.Has(QStringLiteral("category")) && args.Value(QStringLiteral("category")).trimmed().isEmpty())
-        Refuse(TTaskDraft::ProblemWith(TTaskDraft::Field::Category));
-    if (args.Has(QStringLiteral("priority")))
-        draft.priority = TaskArgs::Priority(args.Value(QStringLiteral("priority")), QStringLiteral("priority"));
-    if (args.Has(QStringLiteral("status")))
-        draft.ChangeStatus(TaskArgs::Status(args.Value(QStringLiteral("status")), QStringLiteral("status")));
-    if (args.Has(QStringLiteral("due"))) {
-        draft.hasDueDate = true;
-        draft.onceDue = TaskArgs::DateTime(args.Value(QStringLiteral("due")), QStringLiteral("due"));
-    }
-    if (args.Has(QStringLiteral("note")))
-        draft.plainNote = draft.richNote = TextLines::Split(args.Value(QStringLiteral("note")));
-    draft.url = args.Value(QStringLiteral("url"));
-    if (args.Has(QStringLiteral("estimated"))) {
-        qint64 minutes = 0;
-        QString error;
-        if (!DurationText::ParseMinutes(args.Value(QStringLiteral("estimated")), &minutes, &error))
-            throw InputError(QStringLiteral("--estimated: %1").arg(error));
-        draft.estimatedDays = static_cast<double>(minutes) / kMinutesPerDay;
-    }
+    TaskFieldArgs::Apply(args, draft);
     return draft;
 }
 
 int RunAdd(TInvocation& invocation)
 {
-    TTaskDraft draft = ReadArguments(invocation.Args());
+    const TCommandLine& args = invocation.Args();
+    TTaskDraft draft = ReadArguments(args);
+    const RecurrenceArgs::TRequest repeat = RecurrenceArgs::Read(args);
+    const ReminderArgs::TRequest remind = ReminderArgs::Read(args);
     TSession session(invocation, TSession::Access::Write);
     TTMFacade& kernel = session.Kernel();
     draft.LoadRecurrenceHistory(AppPaths::ForApplication().RecurrenceFile());
-    const QString categoryText = invocation.Args().Value(QStringLiteral("category"));
+    RecurrenceArgs::Apply(repeat, TaskFieldArgs::Due(args), draft);
+    ReminderArgs::Apply(remind, draft);
+    const QString categoryText = args.Value(QStringLiteral("category"));
     draft.categoryId = categoryText.isEmpty() ? TTaskDraft::DefaultCategoryId(kernel)
                                               : TaskArgs::FindOrCreateCategory(kernel, categoryText)->GetIdText();
     if (const auto problem = draft.Check())
@@ -81,18 +64,14 @@ TCommandInfo AddCommand()
 {
     return {QStringLiteral("add"),
             QStringLiteral("FILE --name TEXT [--category NAME] [--priority P] [--status S] "
-                           "[--due DATE] [--note TEXT] [--url TEXT] [--estimated DURATION]"),
-            QStringLiteral("Create a task as the task editor does and print its id."),
-            WithPasswordOptions({
-                ValueOption(QStringLiteral("name"), QStringLiteral("TEXT"), QStringLiteral("the task's name (required)")),
-                ValueOption(QStringLiteral("category"), QStringLiteral("NAME"), QStringLiteral("its category by name or id; a new top-level one when none has that name")),
-                ValueOption(QStringLiteral("priority"), QStringLiteral("P"), QStringLiteral("%1 or 0 to 5").arg(TaskCodes::PriorityTokens())),
-                ValueOption(QStringLiteral("status"), QStringLiteral("S"), QStringLiteral("%1 or 0 to 5").arg(TaskCodes::StatusTokens())),
-                ValueOption(QStringLiteral("due"), QStringLiteral("DATE"), QStringLiteral("the due date: ") + DateArguments::FormsText()),
-                ValueOption(QStringLiteral("note"), QStringLiteral("TEXT"), QStringLiteral("the note")),
-                ValueOption(QStringLiteral("url"), QStringLiteral("TEXT"), QStringLiteral("the hyperlink")),
-                ValueOption(QStringLiteral("estimated"), QStringLiteral("DURATION"), QStringLiteral("the estimated time, such as 2.5d, 3h or 90 minutes")),
-            }),
+                           "[--due \"yyyy-mm-dd hh:mm\"] [--note TEXT] [--url TEXT] [--estimated DURATION] "
+                           "[--repeat hourly|daily|weekly|monthly|yearly [--every N] [--on DAYS] [--day 1-31] "
+                           "[--week-of-month WEEKS] [--months MONTHS] [--until DATE | --times N]] "
+                           "[--remind-at DATE | --remind-before DURATION] [--remind-email ADDRESSES] "
+                           "[--remind-sound FILE]"),
+            QStringLiteral("Create a task as the task editor does and print its id (durations such as 2.5d, 3h "
+                           "or 90 minutes)."),
+            WithPasswordOptions(TaskFieldArgs::EditOptions(TaskFieldArgs::Mode::Add)),
             1,
             1,
             &RunAdd};

@@ -7,6 +7,9 @@ const std::vector<TCommandInfo>& AllCommands()
         AddCommand(),         DoneCommand(),   DeleteCommand(), MoveCommand(),
         OccurrencesCommand(), RemindCommand(), PasswdCommand(), UpgradeCommand(),
         ImportCsvCommand(),   ExportCsvCommand(), ExportXmlCommand(), TodoHtmlCommand(),
+        ModifyCommand(),      ReopenCommand(),    ShowCommand(),
+        ResourceAddCommand(), ResourceListCommand(), ResourceModifyCommand(), ResourceDeleteCommand(),
+        AssignCommand(),      UnassignCommand(),
     };
     return commands;
 }
