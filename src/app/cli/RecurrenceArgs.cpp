@@ -5,6 +5,7 @@
 #include "cli/CliError.h"
 #include "cli/TaskFieldArgs.h"
 #include "document/TaskDraft.h"
+#include "recurrence/RuleChecks.h"
 #include "recurrence/TMRecurrenceRules.h"
 
 #include <QCoreApplication>
@@ -331,23 +332,10 @@ void Apply(const TRequest& request, const std::optional<TDateTime>& due, TTaskDr
 
 std::optional<QString> Check(const ITMRecurrenceRule& rule)
 {
-    if (rule.GetKind() == RuleKind::Once)
+    const RuleChecks::Problem problem = RuleChecks::Check(rule);
+    if (problem == RuleChecks::Problem::None)
         return std::nullopt;
-    const TDateTime start = rule.GetStartDate();
-    if (rule.GetEndKind() == RuleEndKind::OnDate) {
-        const QDate endDay = DateUtil::ToQDate(rule.GetEndOnDate());
-        const QDate startDay = DateUtil::ToQDate(start);
-        if (endDay < startDay || (endDay == startDay && DateUtil::ToQTime(start) > QTime(kEndHour, kEndMinute)))
-            return Tr("You want to select 'Start Date' less than 'End On Date'.");
-    }
-    if (rule.GetKind() == RuleKind::Hourly) {
-        const auto& hourly = static_cast<const TTMRecurrenceRuleHourly&>(rule);
-        if (hourly.GetHours() <= 0 && hourly.GetMinutes() <= 0)
-            return Tr("Invalid value. You want to input values 'Hours' or 'Minutes' more than '0'.");
-    }
-    if (rule.NeverOccurs())
-        return Tr("Incorrect ending date. The task will not occur.");
-    return std::nullopt;
+    return RuleChecks::Message(problem);
 }
 
 QString OneLineDescription(const ITMRecurrenceRule& rule)

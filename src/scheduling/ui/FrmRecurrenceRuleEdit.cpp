@@ -3,6 +3,7 @@
 #include "base/Clock.h"
 #include "base/DateTime.h"
 #include "base/Edition.h"
+#include "recurrence/RuleChecks.h"
 #include "recurrence/TMRecurrenceRules.h"
 #include "recurrence/TMRecurrenceTexts.h"
 #include "scheduling/ui/RecurrenceCheckList.h"
@@ -587,33 +588,24 @@ void TFrmRecurrenceRuleEdit::GoPrevious()
 
 bool TFrmRecurrenceRuleEdit::Validate()
 {
-    const QString beforeStart = tr("You want to select 'Start Date' less than 'End On Date'.");
-    if (m_endOn->isChecked()) {
-        const QDate start = m_startDate->date();
-        const QDate end = m_endOnDate->date();
-        if (end < start) {
-            Refuse(beforeStart, PageEndRecurrence, m_endOnDate);
-            return false;
-        }
-        if (end == start && m_startTime->time() > LastMinuteOfDay) {
-            Refuse(beforeStart, PageEndRecurrence, m_endOnDate);
-            return false;
-        }
-    }
-    if (ChosenKind() == RuleKind::Hourly && m_hours->value() <= 0 && m_minutes->value() <= 0) {
-        Refuse(tr("Invalid value. You want to input values 'Hours' or 'Minutes' more than '0'."), PageHourly,
-               m_hours);
-        return false;
-    }
-    // The rule as the controls would write it, tried on a copy.
+    // The rule as the controls would write it, tried on a copy; the checks are
+    // the ones every maker of a rule asks, the page and box are the wizard's.
     std::unique_ptr<ITMRecurrenceRule> trial = TTMRecurrenceRuleFactory::Instance().CreateRule(ChosenKind());
     trial->Assign(RuleOf(ChosenKind()));
     WriteControls(*trial);
-    if (trial->NeverOccurs()) {
-        Refuse(tr("Incorrect ending date. The task will not occur."), PageEndRecurrence, m_endOnDate);
+    const RuleChecks::Problem problem = RuleChecks::Check(*trial);
+    switch (problem) {
+    case RuleChecks::Problem::None:
+        return true;
+    case RuleChecks::Problem::NoInterval:
+        Refuse(RuleChecks::Message(problem), PageHourly, m_hours);
         return false;
+    case RuleChecks::Problem::EndBeforeStart:
+    case RuleChecks::Problem::NeverOccurs:
+        break;
     }
-    return true;
+    Refuse(RuleChecks::Message(problem), PageEndRecurrence, m_endOnDate);
+    return false;
 }
 
 void TFrmRecurrenceRuleEdit::Refuse(const QString& message, int page, QWidget* control)

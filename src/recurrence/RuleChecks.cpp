@@ -1,0 +1,66 @@
+#include "recurrence/RuleChecks.h"
+
+#include "recurrence/TMRecurrenceRule.h"
+#include "recurrence/TMRecurrenceRules.h"
+
+#include <QCoreApplication>
+
+namespace RuleChecks {
+
+namespace {
+
+// An "end on" date means the end of that day: a start on the same day is
+// fine unless it lies after the day's last minute.
+constexpr int kEndHour = 23;
+constexpr int kEndMinute = 59;
+
+bool EndsBeforeStart(const ITMRecurrenceRule& rule)
+{
+    if (rule.GetEndKind() != RuleEndKind::OnDate)
+        return false;
+    const TDateTime start = rule.GetStartDate();
+    const QDate endDay = DateUtil::ToQDate(rule.GetEndOnDate());
+    const QDate startDay = DateUtil::ToQDate(start);
+    return endDay < startDay || (endDay == startDay && DateUtil::ToQTime(start) > QTime(kEndHour, kEndMinute));
+}
+
+bool HasNoInterval(const ITMRecurrenceRule& rule)
+{
+    if (rule.GetKind() != RuleKind::Hourly)
+        return false;
+    const auto& hourly = static_cast<const TTMRecurrenceRuleHourly&>(rule);
+    return hourly.GetHours() <= 0 && hourly.GetMinutes() <= 0;
+}
+
+}  // namespace
+
+Problem Check(const ITMRecurrenceRule& rule)
+{
+    if (rule.GetKind() == RuleKind::Once)
+        return Problem::None;
+    if (EndsBeforeStart(rule))
+        return Problem::EndBeforeStart;
+    if (HasNoInterval(rule))
+        return Problem::NoInterval;
+    if (rule.NeverOccurs())
+        return Problem::NeverOccurs;
+    return Problem::None;
+}
+
+QString Message(Problem problem)
+{
+    switch (problem) {
+    case Problem::EndBeforeStart:
+        return QCoreApplication::translate("RuleChecks", "You want to select 'Start Date' less than 'End On Date'.");
+    case Problem::NoInterval:
+        return QCoreApplication::translate("RuleChecks",
+            "Invalid value. You want to input values 'Hours' or 'Minutes' more than '0'.");
+    case Problem::NeverOccurs:
+        return QCoreApplication::translate("RuleChecks", "Incorrect ending date. The task will not occur.");
+    case Problem::None:
+        break;
+    }
+    return {};
+}
+
+}  // namespace RuleChecks
