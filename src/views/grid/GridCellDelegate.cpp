@@ -118,5 +118,8 @@ bool GridCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
     if (mouse->button() != Qt::LeftButton || !checkRect(option).contains(mouse->position().toPoint()))
         return false;
     const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    if (!model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole))
+        return false;
+    m_view->noteCheckToggled();
+    return true;
 }

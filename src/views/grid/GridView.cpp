@@ -267,6 +267,13 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event)
     QTreeView::mouseDoubleClickEvent(event);
 }
 
+void GridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_checkToggled = false;
+    QTreeView::mouseReleaseEvent(event);
+    m_checkToggled = false;
+}
+
 void GridView::resizeEvent(QResizeEvent* event)
 {
     QTreeView::resizeEvent(event);

@@ -51,6 +51,11 @@ public:
     void setKeyHook(KeyHook hook) { m_keyHook = std::move(hook); }
     void setHintHook(HintHook hook) { m_hintHook = std::move(hook); }
 
+    // Set by the cell delegate when a click toggles a check box: that click is
+    // no cell click of its own (the owner would act on it a second time).
+    void noteCheckToggled() { m_checkToggled = true; }
+    bool clickToggledCheck() const { return m_checkToggled; }
+
     void keyboardSearch(const QString& search) override;
     // Makes a record's row visible, current and (optionally) the only selection.
     void focusRecord(int record, bool select);
@@ -62,6 +67,7 @@ protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -90,6 +96,7 @@ private:
     mutable std::vector<int> m_previewHeights;  // by record, height + 1, 0 until measured
     mutable int m_previewWidth = -1;            // the width m_previewHeights were measured at
     mutable bool m_measuringWidths = false;
+    bool m_checkToggled = false;
     QString m_search;
     QElapsedTimer m_searchTimer;
 };

@@ -53,6 +53,8 @@ TableGrid::TableGrid(QWidget* parent)
     connect(m_footer, &GridFooter::clicked, this, [this](int logical) { emit footerClicked(m_model->column(logical).id); });
     connect(m_footer, &GridFooter::menuRequested, this, &TableGrid::showFooterMenu);
     connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_view->clickToggledCheck())
+            return;
         emit cellClicked(m_model->recordAt(index), recordIdColumnAt(index));
     });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
