@@ -10,7 +10,6 @@
 #include "views/categories/CategoryTreePanel.h"
 #include "views/categories/TMCategoryTreeController.h"
 #include "views/grid/TableGrid.h"
-#include "views/tasks/TMTaskDataSource.h"
 #include "views/tasks/TMTaskViewController.h"
 #include "views/tasks/TaskColumnIds.h"
 #include "views/tasks/TaskListView.h"
@@ -132,11 +131,9 @@ void BM_ToggleDone(benchmark::State& state)
     TWindowViews views(state.range(0) != 0);
     Open(views.kernel);
     views.Paint();
-    TTMTaskDataSource* source = views.tasks->Controller()->TaskDataSource();
-    bool done = true;
     for (auto _ : state) {
-        source->setValue(TaskCount / 2, TaskColumn::Done, done);
-        done = !done;
+        // Space on the focused row: the change without the save (a click saves at once).
+        views.tasks->Controller()->ToggleDoneAt(TaskCount / 2, false);
         views.Paint();
     }
 }

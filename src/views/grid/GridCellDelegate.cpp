@@ -17,11 +17,37 @@ GridCellDelegate::GridCellDelegate(GridView* view) : QStyledItemDelegate(view), 
 
 QSize GridCellDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    QSize size = QStyledItemDelegate::sizeHint(option, index);
-    if (m_view->fixedRowHeight() > 0)
-        size.setHeight(m_view->fixedRowHeight());
-    size.rheight() += m_view->previewHeight(index);
-    return size;
+    const auto* model = qobject_cast<const GridModel*>(index.model());
+    const bool dataRow = model && model->recordAt(index) >= 0;
+    if (!dataRow || m_view->measuringWidths()) {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (m_view->fixedRowHeight() > 0)
+            size.setHeight(m_view->fixedRowHeight());
+        size.rheight() += m_view->previewHeight(index);
+        return size;
+    }
+    // A row's height: the view asks it of every cell of every row it lays
+    // out, so a data cell's own height is measured once for its column.
+    const int cell = m_view->fixedRowHeight() > 0
+        ? m_view->fixedRowHeight()
+        : m_view->cellHeight(index.column(), [&] { return lineHeight(option, index); });
+    return {m_view->columnWidth(index.column()), cell + m_view->previewHeight(index)};
+}
+
+int GridCellDelegate::lineHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    // One line of text (whatever this record holds) beside the column's image.
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    opt.text = QStringLiteral("Xg");
+    opt.features |= QStyleOptionViewItem::HasDisplay;
+    if (qobject_cast<const GridModel*>(index.model())->column(index.column()).kind == GridDisplayKind::ImageText) {
+        opt.features |= QStyleOptionViewItem::HasDecoration;
+        opt.decorationSize = m_view->iconSize().isValid() ? m_view->iconSize() : opt.decorationSize;
+    }
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget).height();
 }
 
 void GridCellDelegate::paintBackground(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
@@ -92,5 +118,8 @@ bool GridCellDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
     if (mouse->button() != Qt::LeftButton || !checkRect(option).contains(mouse->position().toPoint()))
         return false;
     const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-    return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    if (!model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole))
+        return false;
+    m_view->noteCheckToggled();
+    return true;
 }

@@ -21,6 +21,7 @@ protected:
         const QModelIndex& index) override;
 
 private:
+    int lineHeight(const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintBackground(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
     GridView* m_view;

@@ -2,6 +2,16 @@
 
 #include <QDateTime>
 
+bool GridDataSource::findsRecordsById() const
+{
+    return false;
+}
+
+int GridDataSource::recordOfId(const QString&) const
+{
+    return -1;
+}
+
 bool GridDataSource::setValue(int, int, const QVariant&)
 {
     return false;

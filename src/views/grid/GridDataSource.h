@@ -17,6 +17,10 @@ public:
     virtual QVariant value(int record, int columnId) const = 0;
     // A text that names the record for good (kept across updates, put on drags).
     virtual QString recordId(int record) const = 0;
+    // The record an id names now, -1 for none; only asked when
+    // findsRecordsById() (otherwise the grid reads every record's id).
+    virtual bool findsRecordsById() const;
+    virtual int recordOfId(const QString& id) const;
     // Stores a value the grid changed (a check box); false when refused.
     virtual bool setValue(int record, int columnId, const QVariant& value);
     // The image of an image-with-description column.

@@ -111,10 +111,40 @@ void GridModel::onRecordChanged(int record)
     if (m_updating)
         return;
     clearCaches();
-    if (!m_index.keepsPlace(record)) {
+    if (m_index.keepsPlace(record)) {
+        emitRecordChanged(record);
+        return;
+    }
+    // Without groups one row moves, comes or goes; the view keeps the rest of
+    // its rows, their heights, the focus and the selection. Records the grid
+    // has not seen yet, or a change of group, rebuild everything.
+    const bool known = record >= 0 && record < static_cast<int>(m_index.positionsKnown());
+    if (m_index.depth() != 0 || !known) {
         refresh();
         return;
     }
+    const int from = m_index.positionOf(record);
+    const int to = m_index.targetPosition(record);
+    if (from >= 0 && to >= 0) {
+        if (from != to) {
+            beginMoveRows({}, from, from, {}, to > from ? to + 1 : to);
+            m_index.moveRecord(from, to);
+            endMoveRows();
+        }
+        emitRecordChanged(record);
+    } else if (to >= 0) {
+        beginInsertRows({}, to, to);
+        m_index.insertRecord(to, record);
+        endInsertRows();
+    } else if (from >= 0) {
+        beginRemoveRows({}, from, from);
+        m_index.removeRecord(from);
+        endRemoveRows();
+    }
+}
+
+void GridModel::emitRecordChanged(int record)
+{
     const QModelIndex first = indexOfRecord(record);
     if (!first.isValid())
         return;
@@ -293,12 +323,7 @@ QString GridModel::cellText(int record, int logical) const
 {
     if (!m_source || logical < 0 || logical >= columnCount())
         return {};
-    const GridCellContext cell = context(record, logical);
-    if (m_displayText) {
-        if (std::optional<QString> text = m_displayText(cell))
-            return *text;
-    }
-    return GridValueText(*cell.column, cell.value);
+    return displayText(context(record, logical));
 }
 
 QString GridModel::groupText(int group) const
@@ -359,13 +384,18 @@ int GridModel::columnCount(const QModelIndex& parent) const
     return parent.isValid() && parent.column() != 0 ? 0 : static_cast<int>(m_columns.size());
 }
 
-QVariant GridModel::styleRole(const GridCellContext& cell, int role) const
+GridCellStyle GridModel::cellStyle(const GridCellContext& cell) const
 {
     GridCellStyle style;
     if (cell.column->kind == GridDisplayKind::Hyperlink && !cell.groupRow)
         style.foreground = QGuiApplication::palette().color(QPalette::Link);
     if (m_cellStyle)
         m_cellStyle(cell, style);
+    return style;
+}
+
+QVariant GridModel::styleValue(const GridCellContext& cell, const GridCellStyle& style, int role) const
+{
     switch (role) {
     case Qt::ForegroundRole:
         return style.foreground.isValid() ? QVariant(style.foreground) : QVariant();
@@ -384,64 +414,122 @@ QVariant GridModel::styleRole(const GridCellContext& cell, int role) const
     }
 }
 
-QVariant GridModel::data(const QModelIndex& index, int role) const
+QString GridModel::displayText(const GridCellContext& cell) const
 {
-    if (!index.isValid() || !m_source || m_updating)
-        return {};
-    const int group = groupAt(index);
-    if (group >= 0) {
-        if (index.column() != 0)
-            return {};
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return groupText(group);
-        case GroupRole:
-            return group;
-        case RecordRole:
-            return -1;
-        default:
-            return {};
-        }
+    if (m_displayText) {
+        if (std::optional<QString> text = m_displayText(cell))
+            return *text;
     }
-    const int record = recordAt(index);
-    if (record < 0)
+    return GridValueText(*cell.column, cell.value);
+}
+
+QVariant GridModel::groupData(int group, int column, int role) const
+{
+    if (column != 0)
         return {};
-    const GridColumn& c = column(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(record, index.column());
+    case Qt::AccessibleTextRole:
+        return groupText(group);
+    case GroupRole:
+        return group;
+    case RecordRole:
+        return -1;
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::recordData(const GridCellContext& cell, std::optional<GridCellStyle>& style, int role) const
+{
+    const GridColumn& c = *cell.column;
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayText(cell);
     case Qt::AccessibleTextRole:
         if (c.kind == GridDisplayKind::CheckBox)
-            return m_source->value(record, c.id).toBool() ? tr("Checked") : tr("Not checked");
-        return cellText(record, index.column());
+            return cell.value.toBool() ? tr("Checked") : tr("Not checked");
+        return displayText(cell);
     case Qt::EditRole:
-        return m_source->value(record, c.id);
+        return cell.value;
     case Qt::CheckStateRole:
         if (c.kind != GridDisplayKind::CheckBox)
             return {};
-        return m_source->value(record, c.id).toBool() ? Qt::Checked : Qt::Unchecked;
+        return cell.value.toBool() ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole:
         if (c.kind != GridDisplayKind::ImageText)
             return {};
-        return m_source->icon(record, c.id);
+        return m_source->icon(cell.record, c.id);
     case Qt::TextAlignmentRole:
         return static_cast<int>((c.alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
     case Qt::FontRole:
-        return styleRole(context(record, index.column()), role);
+        if (!style)
+            style = cellStyle(cell);
+        return styleValue(cell, *style, role);
     case RecordRole:
-        return record;
+        return cell.record;
     case GroupRole:
         return -1;
     case PreviewTextRole: {
         const int logical = logicalOf(m_previewColumn);
-        return logical < 0 ? QVariant() : QVariant(GridPlainText(column(logical), m_source->value(record, m_previewColumn)));
+        return logical < 0 ? QVariant()
+                           : QVariant(GridPlainText(column(logical), m_source->value(cell.record, m_previewColumn)));
     }
     default:
         return {};
     }
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !m_source || m_updating)
+        return {};
+    const int group = groupAt(index);
+    if (group >= 0)
+        return groupData(group, index.column(), role);
+    const int record = recordAt(index);
+    if (record < 0)
+        return {};
+    // Roles that need no value skip reading it.
+    switch (role) {
+    case Qt::DecorationRole:
+    case Qt::TextAlignmentRole:
+    case RecordRole:
+    case GroupRole:
+    case PreviewTextRole: {
+        const GridCellContext cell{record, &column(index.column()), QVariant(), false};
+        std::optional<GridCellStyle> style;
+        return recordData(cell, style, role);
+    }
+    default:
+        break;
+    }
+    std::optional<GridCellStyle> style;
+    return recordData(context(record, index.column()), style, role);
+}
+
+void GridModel::multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const
+{
+    // A painted cell asks for about seven roles at once: its record, value
+    // and style are found once for all of them.
+    if (!index.isValid() || !m_source || m_updating) {
+        for (QModelRoleData& roleData : roleDataSpan)
+            roleData.clearData();
+        return;
+    }
+    const int group = groupAt(index);
+    const int record = group >= 0 ? -1 : recordAt(index);
+    if (record < 0) {
+        for (QModelRoleData& roleData : roleDataSpan)
+            roleData.setData(group >= 0 ? groupData(group, index.column(), roleData.role()) : QVariant());
+        return;
+    }
+    const GridCellContext cell = context(record, index.column());
+    std::optional<GridCellStyle> style;
+    for (QModelRoleData& roleData : roleDataSpan)
+        roleData.setData(recordData(cell, style, roleData.role()));
 }
 
 bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)

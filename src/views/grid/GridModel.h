@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include <map>
+#include <optional>
 #include <vector>
 
 
@@ -89,6 +90,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    void multiData(const QModelIndex& index, QModelRoleDataSpan roleDataSpan) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
@@ -103,13 +105,19 @@ private:
     void onFullUpdateStarting();
     void onFullUpdateFinished();
     void onRecordChanged(int record);
+    void emitRecordChanged(int record);
     void onRecordsShifted(int first, int delta);
     void rebuild();
     void clearCaches();
     int parentGroupOf(const QModelIndex& index) const { return static_cast<int>(index.internalId()) - 1; }
     bool rowsAreGroups(int parentGroup) const;
     GridCellContext context(int record, int logical) const;
-    QVariant styleRole(const GridCellContext& context, int role) const;
+    GridCellStyle cellStyle(const GridCellContext& cell) const;
+    QVariant styleValue(const GridCellContext& cell, const GridCellStyle& style, int role) const;
+    QString displayText(const GridCellContext& cell) const;
+    QVariant groupData(int group, int column, int role) const;
+    // A data cell's value for a role; the style is worked out at the first role that needs it.
+    QVariant recordData(const GridCellContext& cell, std::optional<GridCellStyle>& style, int role) const;
 
     QPointer<GridDataSource> m_source;
     std::vector<GridColumn> m_columns;

@@ -408,9 +408,8 @@ int GridRowIndex::leafGroupAt(int position) const
     return position < group.first + group.count ? index : -1;
 }
 
-int GridRowIndex::compareLive(int recordA, int recordB, size_t keyCount) const
+int GridRowIndex::compareLive(const std::vector<Key>& live, int recordA, int recordB, size_t keyCount) const
 {
-    const std::vector<Key> live = keys(false);
     for (size_t i = 0; i < std::min(keyCount, live.size()); ++i) {
         const int result = CompareByKey(*m_source, live[i], recordA, recordB) * live[i].sign;
         if (result != 0)
@@ -430,22 +429,86 @@ bool GridRowIndex::keepsPlace(int record) const
         return false;
     if (position < 0)
         return true;
-    const size_t allKeys = keys(false).size();
+    const std::vector<Key> live = keys(false);
     const size_t groupKeys = m_grouping.size();
     auto inOrder = [&](int earlier, int later) {
         const int a = m_records[static_cast<size_t>(earlier)];
         const int b = m_records[static_cast<size_t>(later)];
-        const int result = compareLive(a, b, allKeys);
+        const int result = compareLive(live, a, b, live.size());
         if (result > 0 || (result == 0 && a > b))
             return false;
         const bool sameGroupBefore = leafGroupAt(earlier) == leafGroupAt(later);
-        return groupKeys == 0 || sameGroupBefore == (compareLive(a, b, groupKeys) == 0);
+        return groupKeys == 0 || sameGroupBefore == (compareLive(live, a, b, groupKeys) == 0);
     };
     if (position > 0 && !inOrder(position - 1, position))
         return false;
     if (position + 1 < static_cast<int>(m_records.size()) && !inOrder(position, position + 1))
         return false;
     return true;
+}
+
+int GridRowIndex::targetPosition(int record) const
+{
+    if (!m_source || record < 0 || record >= m_source->recordCount() || (m_filter && !m_filter(record)))
+        return -1;
+    const std::vector<Key> live = keys(false);
+    const int own = positionOf(record);
+    // The first place whose record comes after this one; ties go by record
+    // index, as in rebuild(). The record's own place is skipped.
+    auto before = [&](int other) {
+        const int result = compareLive(live, other, record, live.size());
+        return result < 0 || (result == 0 && other < record);
+    };
+    int low = 0;
+    int high = static_cast<int>(m_records.size()) - (own >= 0 ? 1 : 0);
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const int at = own >= 0 && middle >= own ? middle + 1 : middle;
+        const int other = m_records[static_cast<size_t>(at)];
+        if (other >= 0 && before(other))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void GridRowIndex::renumberPositions(int first, int last)
+{
+    for (int position = first; position <= last; ++position) {
+        const int record = m_records[static_cast<size_t>(position)];
+        if (record >= 0 && record < static_cast<int>(m_positions.size()))
+            m_positions[static_cast<size_t>(record)] = position;
+    }
+}
+
+void GridRowIndex::moveRecord(int from, int to)
+{
+    if (from == to)
+        return;
+    auto at = [this](int position) { return m_records.begin() + position; };
+    if (from < to)
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    else
+        std::rotate(at(to), at(from), at(from + 1));
+    renumberPositions(std::min(from, to), std::max(from, to));
+}
+
+void GridRowIndex::insertRecord(int position, int record)
+{
+    if (record >= static_cast<int>(m_positions.size()))
+        m_positions.resize(static_cast<size_t>(record) + 1, -1);
+    m_records.insert(m_records.begin() + position, record);
+    renumberPositions(position, static_cast<int>(m_records.size()) - 1);
+}
+
+void GridRowIndex::removeRecord(int position)
+{
+    const int record = m_records[static_cast<size_t>(position)];
+    if (record >= 0 && record < static_cast<int>(m_positions.size()))
+        m_positions[static_cast<size_t>(record)] = -1;
+    m_records.erase(m_records.begin() + position);
+    renumberPositions(position, static_cast<int>(m_records.size()) - 1);
 }
 
 void GridRowIndex::shiftRecords(int first, int delta)

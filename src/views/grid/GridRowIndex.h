@@ -45,12 +45,24 @@ public:
     // records already placed (removed ones become -1) without moving them.
     void shiftRecords(int first, int delta);
 
+    // Without grouping: where a changed record belongs now, as a position in
+    // records() once it is taken out of its own place; -1 when the filter
+    // turns it away.
+    int targetPosition(int record) const;
+    // Without grouping: moves, inserts or removes one record, keeping the
+    // positions of the others (no rebuild).
+    void moveRecord(int from, int to);
+    void insertRecord(int position, int record);
+    void removeRecord(int position);
+
     int depth() const { return static_cast<int>(m_grouping.size()); }
     const std::vector<int>& records() const { return m_records; }
     const std::vector<Group>& groups() const { return m_groups; }
     int topGroupCount() const { return m_topGroupCount; }
     // The position of a record in records(), -1 when filtered out.
     int positionOf(int record) const;
+    // How many records positionOf() knows (the source's count at the last rebuild).
+    size_t positionsKnown() const { return m_positions.size(); }
     // The innermost group holding a position, -1 without grouping.
     int leafGroupAt(int position) const;
 
@@ -58,7 +70,8 @@ private:
     struct Key;
     std::vector<Key> keys(bool readValues) const;
     void readKeyValues(Key& key) const;
-    int compareLive(int recordA, int recordB, size_t keyCount) const;
+    int compareLive(const std::vector<Key>& live, int recordA, int recordB, size_t keyCount) const;
+    void renumberPositions(int first, int last);
     void buildGroups(const std::vector<Key>& keys);
 
     const GridDataSource* m_source = nullptr;

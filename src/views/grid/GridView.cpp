@@ -26,6 +26,7 @@ GridView::GridView(QWidget* parent)
     setDefaultDropAction(Qt::CopyAction);
     setAccessibleName(tr("Grid"));
     updateUniformHeights();
+    connect(this, &QAbstractItemView::iconSizeChanged, this, [this] { forgetMeasures(); });
 }
 
 void GridView::setGridModel(GridModel* model)
@@ -34,9 +35,70 @@ void GridView::setGridModel(GridModel* model)
     setModel(model);
 }
 
+void GridView::relayoutRows()
+{
+    forgetMeasures();
+    scheduleDelayedItemsLayout();
+}
+
+void GridView::forgetMeasures()
+{
+    m_cellHeights.clear();
+    m_previewHeights.clear();
+    m_previewWidth = -1;
+}
+
+int GridView::cellHeight(int logicalColumn, const std::function<int()>& measure) const
+{
+    if (logicalColumn < 0)
+        return measure();
+    if (logicalColumn >= static_cast<int>(m_cellHeights.size()))
+        m_cellHeights.resize(static_cast<size_t>(logicalColumn) + 1, 0);
+    int& height = m_cellHeights[static_cast<size_t>(logicalColumn)];
+    if (height <= 0)
+        height = std::max(1, measure());
+    return height;
+}
+
+int GridView::sizeHintForColumn(int column) const
+{
+    m_measuringWidths = true;
+    const int width = QTreeView::sizeHintForColumn(column);
+    m_measuringWidths = false;
+    return width;
+}
+
+void GridView::reset()
+{
+    // Record indexes may name other records now; columns may have changed.
+    forgetMeasures();
+    QTreeView::reset();
+}
+
+void GridView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        forgetMeasures();
+    QTreeView::changeEvent(event);
+}
+
+void GridView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    // A changed note may wrap to another height: measured again below.
+    if (m_model && topLeft.isValid() && topLeft.parent() == bottomRight.parent()) {
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+            const int record = m_model->recordAt(topLeft.siblingAtRow(row));
+            if (record >= 0 && record < static_cast<int>(m_previewHeights.size()))
+                m_previewHeights[static_cast<size_t>(record)] = 0;
+        }
+    }
+    QTreeView::dataChanged(topLeft, bottomRight, roles);
+}
+
 void GridView::setFixedRowHeight(int height)
 {
     m_rowHeight = std::max(0, height);
+    forgetMeasures();
     updateUniformHeights();
     scheduleDelayedItemsLayout();
 }
@@ -45,26 +107,55 @@ void GridView::setPreviewMode(GridPreviewMode mode, int lines)
 {
     m_previewMode = mode;
     m_previewLines = mode == GridPreviewMode::FixedLines ? std::max(1, lines) : 0;
+    forgetMeasures();
+    updateUniformHeights();
+    scheduleDelayedItemsLayout();
+}
+
+void GridView::setGrouped(bool grouped)
+{
+    if (grouped == m_grouped)
+        return;
+    m_grouped = grouped;
     updateUniformHeights();
     scheduleDelayedItemsLayout();
 }
 
 void GridView::updateUniformHeights()
 {
-    // Without preview rows every row is one line high, and uniform heights
-    // spare the view from measuring every row above the one it looks for
-    // (which makes selecting far down a long list slow).
-    setUniformRowHeights(m_previewMode == GridPreviewMode::Off);
+    // Without preview rows every row is one line high, and with previews of a
+    // fixed number of lines every data row is as high as the next (the
+    // groups' rows are not): uniform heights spare the view from measuring
+    // every row above the one it looks for (which makes selecting far down a
+    // long list slow).
+    const bool fixedPreview = m_previewMode == GridPreviewMode::FixedLines && !m_grouped;
+    setUniformRowHeights(m_previewMode == GridPreviewMode::Off || fixedPreview);
 }
 
 int GridView::previewHeight(const QModelIndex& index) const
 {
-    if (m_previewMode == GridPreviewMode::Off || !m_model || m_model->previewColumn() < 0
-        || m_model->recordAt(index) < 0)
+    if (m_previewMode == GridPreviewMode::Off || !m_model || m_model->previewColumn() < 0)
         return 0;
-    const QString text = m_model->data(index.siblingAtColumn(0), GridModel::PreviewTextRole).toString();
+    const int record = m_model->recordAt(index);
+    if (record < 0)
+        return 0;
+    if (m_previewLines > 0)
+        return m_previewDelegate->previewHeight(font(), QString(), 0, m_previewLines);
+    // Wrapped previews: kept by record until the note, the width or the font
+    // changes, since laying out a note's text is the dearest part of a row.
     const int width = rowWidth() - indentation() * depthOf(index);
-    return m_previewDelegate->previewHeight(font(), text, width, m_previewLines);
+    if (width != m_previewWidth) {
+        m_previewHeights.clear();
+        m_previewWidth = width;
+    }
+    if (record >= static_cast<int>(m_previewHeights.size()))
+        m_previewHeights.resize(static_cast<size_t>(record) + 1, 0);
+    int& cached = m_previewHeights[static_cast<size_t>(record)];
+    if (cached == 0) {
+        const QString text = m_model->data(index.siblingAtColumn(0), GridModel::PreviewTextRole).toString();
+        cached = m_previewDelegate->previewHeight(font(), text, width, 0) + 1;
+    }
+    return cached - 1;
 }
 
 int GridView::rowLeft() const
@@ -174,6 +265,13 @@ void GridView::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     QTreeView::mouseDoubleClickEvent(event);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_checkToggled = false;
+    QTreeView::mouseReleaseEvent(event);
+    m_checkToggled = false;
 }
 
 void GridView::resizeEvent(QResizeEvent* event)

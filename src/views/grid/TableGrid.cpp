@@ -53,6 +53,8 @@ TableGrid::TableGrid(QWidget* parent)
     connect(m_footer, &GridFooter::clicked, this, [this](int logical) { emit footerClicked(m_model->column(logical).id); });
     connect(m_footer, &GridFooter::menuRequested, this, &TableGrid::showFooterMenu);
     connect(m_view, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (m_view->clickToggledCheck())
+            return;
         emit cellClicked(m_model->recordAt(index), recordIdColumnAt(index));
     });
     connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -315,6 +317,7 @@ void TableGrid::applySortAndGrouping()
     m_model->setSort(m_sort);
     m_model->setGrouping(m_grouping);
     m_view->setRootIsDecorated(!m_grouping.empty());
+    m_view->setGrouped(!m_grouping.empty());
     m_model->refresh();
     updateSortIndicators();
     updateGroupByBox();
@@ -609,8 +612,22 @@ std::pair<int, QList<int>> TableGrid::savedRecords() const
     }
     if (m_saved.focusedId.isEmpty() && m_saved.selectedIds.isEmpty())
         return {focused, selected};
-    // One pass over the ids finds the records again wherever they moved.
     GridDataSource* source = m_model->source();
+    if (source->findsRecordsById()) {
+        auto shown = [&](const QString& id) {
+            const int record = source->recordOfId(id);
+            return record >= 0 && index.positionOf(record) >= 0 ? record : -1;
+        };
+        if (!m_saved.focusedId.isEmpty())
+            focused = shown(m_saved.focusedId);
+        for (const QString& id : m_saved.selectedIds) {
+            if (const int record = shown(id); record >= 0)
+                selected << record;
+        }
+        std::sort(selected.begin(), selected.end());
+        return {focused, selected};
+    }
+    // One pass over the ids finds the records again wherever they moved.
     const int count = source->recordCount();
     for (int record = 0; record < count; ++record) {
         if (index.positionOf(record) < 0)

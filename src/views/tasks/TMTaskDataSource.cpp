@@ -158,6 +158,11 @@ QString TTMTaskDataSource::recordId(int record) const
     return task ? task->GetIdText() : QString();
 }
 
+int TTMTaskDataSource::recordOfId(const QString& id) const
+{
+    return m_tasks && !id.isEmpty() ? m_tasks->IndexOfId(id) : -1;
+}
+
 bool TTMTaskDataSource::setValue(int record, int columnId, const QVariant& value)
 {
     ITMTask* task = TaskAt(record);

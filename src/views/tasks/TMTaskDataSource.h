@@ -34,6 +34,8 @@ public:
     int recordCount() const override;
     QVariant value(int record, int columnId) const override;
     QString recordId(int record) const override;
+    bool findsRecordsById() const override { return m_tasks != nullptr; }
+    int recordOfId(const QString& id) const override;
     QIcon icon(int record, int columnId) const override;
     // Only the Done column takes a value.
     bool setValue(int record, int columnId, const QVariant& value) override;

@@ -22,7 +22,7 @@
 TTMTaskViewController::TTMTaskViewController(ITMKernel* kernel, QObject* owner)
     : TTMBaseCtrl(owner)
 {
-    RegisterEventHandler(TMEventKind::FilterChanged, [this] { RefreshView(); });
+    RegisterEventHandler(TMEventKind::FilterChanged, [this] { RefilterView(); });
     SetKernel(kernel);
     m_taskManager = kernel ? kernel->TaskManager() : nullptr;
     m_dataSource = new TTMTaskDataSource(m_taskManager, kernel ? kernel->CategoryManager() : nullptr,
@@ -200,9 +200,25 @@ void TTMTaskViewController::RefreshView()
 {
     if (Kernel() && !Kernel()->IsIdle())
         return;
+    if (m_inGridUpdate) {
+        RowsNews();  // the end of the batch reads everything
+        return;
+    }
     // Every row asks the working filter; one pass reads the clock once.
     TTMFilterPass pass(Kernel() ? Kernel()->FilterManager() : nullptr);
     m_dataSource->DataChanged();
+}
+
+void TTMTaskViewController::RefilterView()
+{
+    if (!m_grid || m_inGridUpdate || (Kernel() && !Kernel()->IsIdle())) {
+        RefreshView();
+        return;
+    }
+    // The same records with the same values: only which of them show changes,
+    // so the grid keeps them by index instead of finding them again by id.
+    TTMFilterPass pass(Kernel() ? Kernel()->FilterManager() : nullptr);
+    m_grid->refilter();
 }
 
 bool TTMTaskViewController::FilterRecord(int record) const
@@ -216,16 +232,34 @@ bool TTMTaskViewController::FilterRecord(int record) const
 
 // ---- the kernel's batches ---------------------------------------------------
 
+void TTMTaskViewController::AfterLoad(QIODevice* /*stream*/, bool /*sameVersion*/)
+{
+    RowsNews();  // a load adds tasks without telling each
+}
+
 void TTMTaskViewController::BeginUpdate()
 {
     m_deferredFocusId.clear();
     m_deletedInBatch = false;
+    m_rowsNews = false;
+    m_changedInBatch.clear();
     if (!m_grid)
         return;
     if (m_askSaveNote)
         m_askSaveNote();
     m_inGridUpdate = true;
     m_grid->view()->setUpdatesEnabled(false);
+    // The grid's full update starts with the first news that may change its
+    // rows (RowsNews); a batch that only changes tasks updates their rows alone.
+}
+
+void TTMTaskViewController::RowsNews()
+{
+    if (!m_inGridUpdate || m_rowsNews) {
+        m_rowsNews = true;
+        return;
+    }
+    m_rowsNews = true;
     m_dataSource->beginFullUpdate();
 }
 
@@ -235,12 +269,22 @@ void TTMTaskViewController::EndUpdate()
         RefreshView();
         return;
     }
-    RefreshView();
+    // A batch without any news reads everything again, as ever.
+    const bool fullUpdate = m_rowsNews || m_changedInBatch.empty();
+    if (fullUpdate && !m_rowsNews)
+        m_dataSource->beginFullUpdate();
     m_grid->view()->setUpdatesEnabled(true);
     {
         TTMFilterPass pass(Kernel() ? Kernel()->FilterManager() : nullptr);
-        m_dataSource->endFullUpdate();  // focus and selection come back by record id
+        if (fullUpdate) {
+            m_dataSource->endFullUpdate();  // focus and selection come back by record id
+        } else {
+            for (const TChangedTask& changed : std::exchange(m_changedInBatch, {}))
+                m_dataSource->recordChanged(RecordOf(changed));
+        }
     }
+    m_changedInBatch.clear();
+    m_rowsNews = false;
     m_inGridUpdate = false;
     const QString deferred = std::exchange(m_deferredFocusId, {});
     if (!deferred.isEmpty()) {
@@ -254,84 +298,127 @@ void TTMTaskViewController::EndUpdate()
     NotifyFocusListeners();
 }
 
+int TTMTaskViewController::RecordOf(const TChangedTask& changed) const
+{
+    // Without news in the batch no task moved, so the index it was told with
+    // is still its own; the id decides otherwise.
+    if (m_dataSource->TaskAt(changed.index) == changed.task)
+        return changed.index;
+    return m_taskManager ? m_taskManager->IndexOfId(changed.task->GetIdText()) : -1;
+}
+
 // ---- what the managers tell -------------------------------------------------
 
 void TTMTaskViewController::TaskAdded(ITMTask* task, int /*index*/)
 {
+    RowsNews();
     RefreshView();
     SetFocusedTask(task);
 }
 
 void TTMTaskViewController::TaskDeleted(int /*index*/)
 {
+    RowsNews();
     m_deletedInBatch = true;
     RefreshView();
 }
 
 void TTMTaskViewController::TaskDeleting(ITMTask* task, int /*index*/)
 {
+    RowsNews();  // the rows let go of the task now
     if (task && task->GetIdText() == m_deferredFocusId)
         m_deferredFocusId.clear();
 }
 
-void TTMTaskViewController::TaskChanged(ITMTask* task, int /*index*/)
+void TTMTaskViewController::TaskChanged(ITMTask* task, int index)
 {
+    if (m_inGridUpdate && !m_rowsNews && task
+        && std::none_of(m_changedInBatch.begin(), m_changedInBatch.end(),
+            [&](const TChangedTask& changed) { return changed.task == task; })) {
+        // Many changed tasks are cheaper read again all at once.
+        if (m_changedInBatch.size() < MaxRowsUpdatedAlone)
+            m_changedInBatch.push_back({task, index});
+        else
+            RowsNews();
+    }
     RefreshView();
     SetFocusedTask(task);
 }
 
 void TTMTaskViewController::TaskMoved(int /*fromIndex*/, int /*toIndex*/)
 {
+    RowsNews();
     RefreshView();
 }
 
 void TTMTaskViewController::TasksReset()
 {
+    RowsNews();
     m_deferredFocusId.clear();
     RefreshView();
 }
 
-void TTMTaskViewController::CategoryAdded(ITMCategory* /*category*/, int /*index*/) {}
-void TTMTaskViewController::CategoryDeleted(int /*index*/) {}
-void TTMTaskViewController::CategoryDeleting(ITMCategory* /*category*/, int /*index*/) {}
+// Every other news may change what many rows show, or which rows there are.
+void TTMTaskViewController::CategoryAdded(ITMCategory* /*category*/, int /*index*/)
+{
+    RowsNews();
+}
+
+void TTMTaskViewController::CategoryDeleted(int /*index*/)
+{
+    RowsNews();
+}
+
+void TTMTaskViewController::CategoryDeleting(ITMCategory* /*category*/, int /*index*/)
+{
+    RowsNews();
+}
 
 void TTMTaskViewController::CategoryChanged(ITMCategory* /*category*/, int /*index*/)
 {
+    RowsNews();
     RefreshView();
 }
 
 void TTMTaskViewController::ChildMoved(ITMCategory* /*parent*/, int /*fromIndex*/, int /*toIndex*/)
 {
+    RowsNews();
     RefreshView();
 }
 
 void TTMTaskViewController::ChildrenSorted(ITMCategory* /*parent*/)
 {
+    RowsNews();
     RefreshView();
 }
 
 void TTMTaskViewController::CategoriesMoved(const QStringList& /*idTexts*/)
 {
+    RowsNews();
     RefreshView();
 }
 
 void TTMTaskViewController::CategoryOutdented(ITMCategory* /*category*/)
 {
+    RowsNews();
     RefreshView();
 }
 
 void TTMTaskViewController::ResourceAdded(ITMResource* /*resource*/, int /*index*/)
 {
+    RowsNews();
     RefreshView();
 }
 
 void TTMTaskViewController::ResourceDeleted(int /*index*/)
 {
+    RowsNews();
     RefreshView();
 }
 
 void TTMTaskViewController::ResourceDeleting(ITMResource* resource, int /*index*/)
 {
+    RowsNews();
     if (Kernel())
         Kernel()->AssignmentManager()->TouchTasksOfResource(resource);
     RefreshView();
@@ -339,26 +426,33 @@ void TTMTaskViewController::ResourceDeleting(ITMResource* resource, int /*index*
 
 void TTMTaskViewController::ResourceChanged(ITMResource* resource, int /*index*/)
 {
+    RowsNews();
     if (Kernel())
         Kernel()->AssignmentManager()->TouchTasksOfResource(resource);
     RefreshView();
 }
 
-void TTMTaskViewController::AssignmentAdded(ITMAssignment* /*assignment*/, int /*index*/) {}
+void TTMTaskViewController::AssignmentAdded(ITMAssignment* /*assignment*/, int /*index*/)
+{
+    RowsNews();
+}
 
 void TTMTaskViewController::AssignmentDeleted(int /*index*/)
 {
+    RowsNews();
     RefreshView();
 }
 
 void TTMTaskViewController::AssignmentDeleting(ITMAssignment* assignment, int /*index*/)
 {
+    RowsNews();
     if (assignment && assignment->GetTask())
         assignment->GetTask()->MarkAssignedTextsStale();
 }
 
 void TTMTaskViewController::AssignmentChanged(ITMAssignment* assignment, int /*index*/)
 {
+    RowsNews();
     if (assignment && assignment->GetTask())
         assignment->GetTask()->MarkAssignedTextsStale();
     RefreshView();

@@ -87,6 +87,8 @@ public:
     void SelectTasks(const std::vector<ITMTask*>& tasks, bool keepSelection);
     // The grid reads everything again; nothing inside a kernel batch.
     void RefreshView();
+    // The working filter changed: the grid filters its records again.
+    void RefilterView();
     // Whether the working filter lets the record's task through.
     bool FilterRecord(int record) const;
 
@@ -133,6 +135,7 @@ public:
     void BindCommands(const TActionLookup& lookup);
 
     // The kernel's client calls.
+    void AfterLoad(QIODevice* stream, bool sameVersion) override;
     void BeginUpdate() override;
     void EndUpdate() override;
 
@@ -177,6 +180,14 @@ private:
     // The category chosen in the tree; without one, says so and gives none.
     ITMCategory* TargetCategory() const;
     void RefocusById(const QString& idText);
+    // A task told changed in a batch, with its index then.
+    struct TChangedTask {
+        const ITMTask* task;
+        int index;
+    };
+    // News of the batch that may change the grid's rows: its full update starts.
+    void RowsNews();
+    int RecordOf(const TChangedTask& changed) const;
 
     ITMTaskManager* m_taskManager = nullptr;  // not owned
     TTMTaskDataSource* m_dataSource;          // owned (child)
@@ -195,5 +206,10 @@ private:
     QString m_deferredFocusId;
     bool m_inGridUpdate = false;
     bool m_deletedInBatch = false;
+    // Whether the batch brought news beyond changed tasks (the grid's full
+    // update has started), and else the tasks it changed.
+    bool m_rowsNews = false;
+    std::vector<TChangedTask> m_changedInBatch;
+    static constexpr size_t MaxRowsUpdatedAlone = 64;
     std::vector<TSubscription> m_subscriptions;
 };

@@ -4,6 +4,8 @@
 #include "views/grid/GridTestSupport.h"
 #include "views/grid/GridValueText.h"
 
+#include <QSignalSpy>
+
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -219,16 +221,58 @@ TEST_F(GridModelTest, AChangedRecordMovesWhenItsPlaceChangesAndStaysOtherwise)
     Apply({{Priority, Qt::AscendingOrder}});
     int resets = 0;
     int changes = 0;
+    int moves = 0;
     QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
     QObject::connect(&model, &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    QObject::connect(&model, &QAbstractItemModel::rowsMoved, [&] { ++moves; });
     source.tasks[0].name = QStringLiteral("Alpha two");  // not a sort key
     source.recordChanged(0);
     EXPECT_EQ(resets, 0);
     EXPECT_EQ(changes, 1);
-    source.tasks[0].priority = 5;
+    EXPECT_EQ(moves, 0);
+    source.tasks[0].priority = 5;  // after every other but "g", whose record comes later
     source.recordChanged(0);
-    EXPECT_EQ(resets, 1);
-    EXPECT_EQ(ShownIds(model).mid(6), (QStringList{QStringLiteral("a"), QStringLiteral("g")}));
+    EXPECT_EQ(resets, 0) << "one row moves, the others stay";
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(ShownIds(model), (QStringList{QStringLiteral("d"), QStringLiteral("h"), QStringLiteral("c"),
+                                   QStringLiteral("f"), QStringLiteral("b"), QStringLiteral("e"), QStringLiteral("a"),
+                                   QStringLiteral("g")}));
+    source.tasks[7].priority = 3;  // "h" moves down between "f" and "b"
+    source.recordChanged(7);
+    EXPECT_EQ(ShownIds(model).mid(2, 3), (QStringList{QStringLiteral("f"), QStringLiteral("h"), QStringLiteral("b")}));
+    for (int record = 0; record < source.recordCount(); ++record)
+        EXPECT_EQ(model.rowIndex().records()[static_cast<size_t>(model.rowIndex().positionOf(record))], record);
+    // Grouped, a change of group rebuilds.
+    Apply({{Priority, Qt::AscendingOrder}}, {{Category, Qt::AscendingOrder}});
+    source.tasks[0].category = QStringLiteral("Archive");
+    source.recordChanged(0);
+    EXPECT_EQ(resets, 2);
+    EXPECT_TRUE(model.indexOfRecord(0).parent().data().toString().startsWith(QStringLiteral("Category: Archive")));
+}
+
+TEST_F(GridModelTest, AChangedRecordLeavesOrJoinsTheFilteredRowsAtItsPlace)
+{
+    model.setRecordFilter([&](int record) { return !source.tasks[static_cast<size_t>(record)].done; });
+    Apply({{Name, Qt::AscendingOrder}});
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    EXPECT_EQ(ShownIds(model), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                                   QStringLiteral("e"), QStringLiteral("f"), QStringLiteral("h")}));
+    source.tasks[2].done = true;
+    source.recordChanged(2);
+    ASSERT_EQ(removed.count(), 1);
+    EXPECT_EQ(removed.front().at(1).toInt(), 2) << "the row of \"c\"";
+    source.tasks[6].done = false;  // "Golf", between "foxtrot" and "hotel"
+    source.recordChanged(6);
+    ASSERT_EQ(inserted.count(), 1);
+    EXPECT_EQ(inserted.front().at(1).toInt(), 4);
+    EXPECT_EQ(ShownIds(model), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("e"),
+                                   QStringLiteral("f"), QStringLiteral("g"), QStringLiteral("h")}));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(model.rowIndex().positionOf(2), -1);
+    EXPECT_EQ(model.rowIndex().positionOf(7), 5);
 }
 
 TEST_F(GridModelTest, ShowsEachDisplayKindByItsOwnRoles)
@@ -300,6 +344,21 @@ TEST(GridModelTester, FindsNoFaultThroughFilterSortGroupUpdateInsertAndRemove)
              m.setData(check, Qt::Checked, Qt::CheckStateRole);
          }},
         {"ungroup", [](TaskSource&, GridModel& m) { m.setGrouping({}); m.refresh(); }},
+        {"move a record", [](TaskSource& s, GridModel& m) {
+             const int record = m.rowIndex().records().back();
+             s.tasks[static_cast<size_t>(record)].name = QStringLiteral("zz first");
+             s.recordChanged(record);
+         }},
+        {"filter a record out", [](TaskSource& s, GridModel& m) {
+             const int record = m.rowIndex().records()[1];
+             s.tasks[static_cast<size_t>(record)].priority = 0;
+             s.recordChanged(record);
+         }},
+        {"filter a record in", [](TaskSource& s, GridModel&) {
+             const auto hidden = std::find_if(s.tasks.begin(), s.tasks.end(), [](const Task& t) { return t.priority == 0; });
+             hidden->priority = 4;
+             s.recordChanged(static_cast<int>(hidden - s.tasks.begin()));
+         }},
         {"empty the source", [](TaskSource& s, GridModel&) {
              s.beginFullUpdate();
              s.tasks.clear();

@@ -157,6 +157,60 @@ TEST_F(TableGridTest, KeepsSelectionWhenRecordsAreInsertedOrRemovedAroundIt)
     EXPECT_EQ(grid.model()->rowCount(), 37);
 }
 
+TEST_F(TableGridTest, ARecordThatMovesOrLeavesKeepsTheOthersFocusAndSelection)
+{
+    grid.setSort({{Priority, Qt::AscendingOrder}, {Name, Qt::AscendingOrder}});
+    const int moving = grid.model()->rowIndex().records().front();
+    const int other = grid.model()->rowIndex().records()[5];
+    grid.focusRecord(moving);
+    grid.selectRecords({moving, other});
+    source.tasks[static_cast<size_t>(moving)].priority = 9;
+    source.recordChanged(moving);
+    EXPECT_EQ(grid.model()->rowIndex().records().back(), moving);
+    EXPECT_EQ(grid.focusedRecord(), moving);
+    EXPECT_EQ(Ids(grid.selectedRecords()), Ids({moving, other}));
+    // Filtered out, it takes only its own row away.
+    grid.setRecordFilter([&](int record) { return source.tasks[static_cast<size_t>(record)].priority < 9; });
+    grid.focusRecord(other, false);
+    grid.selectRecords({other});
+    source.tasks[static_cast<size_t>(other)].priority = 9;
+    source.tasks[static_cast<size_t>(moving)].priority = 0;
+    source.recordChanged(moving);
+    EXPECT_GE(grid.model()->rowIndex().positionOf(moving), 0) << "filtered in again";
+    EXPECT_EQ(grid.focusedRecord(), other);
+    EXPECT_EQ(Ids(grid.selectedRecords()), Ids({other}));
+    source.recordChanged(other);
+    EXPECT_EQ(grid.model()->rowIndex().positionOf(other), -1);
+    EXPECT_TRUE(grid.selectedRecords().isEmpty());
+}
+
+TEST_F(TableGridTest, APreviewRowFollowsItsNote)
+{
+    source.tasks[0].note = QStringLiteral("One line");
+    source.tasks[1].note.clear();
+    grid.setPreviewColumn(Note);
+    grid.setPreviewMode(GridPreviewMode::Automatic);
+    grid.show();
+    QCoreApplication::processEvents();
+    auto height = [&](int record) { return grid.view()->visualRect(grid.model()->indexOfRecord(record)).height(); };
+    const int oneLine = height(0);
+    EXPECT_LT(height(1), oneLine) << "no note, no preview";
+    source.tasks[0].note = QStringLiteral("One\nTwo\nThree");
+    source.recordChanged(0);
+    const int threeLines = height(0);
+    EXPECT_GT(threeLines, oneLine) << "the note grew";
+    source.tasks[1].note = QStringLiteral("Now one");
+    source.recordChanged(1);
+    EXPECT_EQ(height(1), oneLine);
+    EXPECT_EQ(height(0), threeLines) << "kept while its note stays";
+    source.beginFullUpdate();
+    std::swap(source.tasks[0], source.tasks[1]);
+    source.endFullUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(height(0), oneLine) << "a full update measures the records again";
+    EXPECT_EQ(height(1), threeLines);
+}
+
 TEST_F(TableGridTest, TheLayoutRoundTripsAndSkipsColumnsTheGridNoLongerHas)
 {
     grid.moveColumn(Name, 0);

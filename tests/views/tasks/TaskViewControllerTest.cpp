@@ -44,6 +44,53 @@ TEST_F(TaskViewControllerTest, ABatchOfManyChangesCostsOneRefresh)
     EXPECT_EQ(FocusedName(), QStringLiteral("Bulk 19")) << "the last task that asked for the focus has it";
 }
 
+TEST_F(TaskViewControllerTest, AChangedTaskMovesInTheSortAndGroupsWithoutAFullUpdateAndKeepsTheFocus)
+{
+    std::vector<ITMTask*> made = AddTasks(5);
+    grid()->setSort({{TaskColumn::Priority, Qt::AscendingOrder}});
+    QSignalSpy rebuilds(ctrl()->TaskDataSource(), &GridDataSource::fullUpdateStarting);
+    QSignalSpy resets(grid()->model(), &QAbstractItemModel::modelReset);
+    auto shownNames = [this] {
+        QStringList names;
+        for (int record : grid()->model()->rowIndex().records())
+            names << ctrl()->TaskDataSource()->TaskAt(record)->GetName();
+        return names;
+    };
+    auto change = [this](ITMTask* task, TaskPriority priority) {
+        TKernelBatch batch(&kernel);
+        task->SetPriority(priority);
+        tasks()->NotifyChanged(task);
+    };
+
+    Focus(made[3]);
+    change(made[1], TaskPriority::Urgent);
+    EXPECT_EQ(shownNames(), (QStringList{QStringLiteral("Task 0"), QStringLiteral("Task 2"), QStringLiteral("Task 3"),
+                                QStringLiteral("Task 4"), QStringLiteral("Task 1")}));
+    EXPECT_EQ(FocusedName(), QStringLiteral("Task 1")) << "the changed task asked for the focus";
+    EXPECT_EQ(SelectedNames(), QStringList{QStringLiteral("Task 1")});
+    EXPECT_EQ(rebuilds.count(), 0);
+    EXPECT_EQ(resets.count(), 0) << "one row moved";
+
+    // Into another group: the grid regroups and still finds the task.
+    grid()->setGrouping({{TaskColumn::Priority, Qt::AscendingOrder}});
+    grid()->expandAll();
+    change(made[4], TaskPriority::Lowest);
+    EXPECT_EQ(shownNames().front(), QStringLiteral("Task 4"));
+    EXPECT_EQ(FocusedName(), QStringLiteral("Task 4"));
+    EXPECT_TRUE(grid()->model()->indexOfRecord(tasks()->IndexOfId(made[4]->GetIdText())).parent().isValid());
+    EXPECT_EQ(rebuilds.count(), 0);
+
+    // A batch that also deletes a task: one full update, as ever.
+    {
+        TKernelBatch batch(&kernel);
+        made[0]->SetPriority(TaskPriority::High);
+        tasks()->NotifyChanged(made[0]);
+        tasks()->DeleteAt(tasks()->IndexOfId(made[2]->GetIdText()), false);
+    }
+    EXPECT_EQ(rebuilds.count(), 1);
+    EXPECT_FALSE(shownNames().contains(QStringLiteral("Task 2")));
+}
+
 TEST_F(TaskViewControllerTest, DeletingAsksOneOfTwoQuestionsAndNoChangesNothing)
 {
     struct Case {
