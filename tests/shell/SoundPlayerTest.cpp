@@ -108,13 +108,19 @@ TEST(SoundPlayer, GeneratedWaveFileLoadsWithoutError)
 
 TEST(SoundPlayer, FileThatCannotBeDecodedGivesOneMessage)
 {
-    TPlayerFixture f;
-    WriteBytes(f.Path("noise.wav"), QByteArray("RIFF this is not a wave file at all"));
-    f.player.Play(f.Path("noise.wav"));
-    ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.messages.isEmpty(); }, SettleMs));
-    EXPECT_EQ(f.messages.first(), QStringLiteral("The sound file '%1' could not be played.").arg(f.Shown("noise.wav")));
-    QTest::qWait(ToneMs);
-    EXPECT_EQ(f.messages.size(), 1);
+    // Wave files and every other format take different paths through Qt.
+    for (const char* name : {"noise.wav", "noise.ogg", "noise.mp3"}) {
+        SCOPED_TRACE(name);
+        TPlayerFixture f;
+        WriteBytes(f.Path(name), QByteArray("RIFF this is not a sound file at all"));
+        f.player.Play(f.Path(name));
+        ASSERT_TRUE(QTest::qWaitFor([&f] { return !f.messages.isEmpty(); }, SettleMs));
+        EXPECT_TRUE(f.messages.first().startsWith(
+            QStringLiteral("The sound file '%1' could not be played").arg(f.Shown(name))))
+            << f.messages.first().toStdString();
+        QTest::qWait(ToneMs);
+        EXPECT_EQ(f.messages.size(), 1);
+    }
 }
 
 TEST(SoundPlayer, SecondSoundReplacesTheFirst)
@@ -125,8 +131,11 @@ TEST(SoundPlayer, SecondSoundReplacesTheFirst)
     f.player.Play(f.Path("noise.wav"));
     f.player.Play(f.Path("tone.wav"));
     QTest::qWait(SettleMs);
-    for (const QString& message : f.messages)
-        EXPECT_FALSE(message.contains(QLatin1String("noise.wav"))) << "the first sound was dropped before it loaded";
+    // The first was dropped before it loaded: its failure is never heard of.
+    const QStringList expected = TMediaSoundPlayer::HasOutputDevice()
+        ? QStringList()
+        : QStringList{QStringLiteral("No sound output is available to play '%1'.").arg(f.Shown("tone.wav"))};
+    EXPECT_EQ(f.messages, expected);
 }
 
 TEST(SoundPlayer, DataModuleGivesTheTaskEditorAPlayerThatReportsThroughThePrompt)

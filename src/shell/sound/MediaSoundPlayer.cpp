@@ -1,10 +1,12 @@
 #include "shell/sound/MediaSoundPlayer.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QMediaFormat>
 #include <QMediaPlayer>
 #include <QObject>
 #include <QSoundEffect>
@@ -31,6 +33,19 @@ QString CannotPlay(const QString& path, const QString& reason)
         return QCoreApplication::translate(TextContext, "The sound file '%1' could not be played.").arg(Shown(path));
     return QCoreApplication::translate(TextContext, "The sound file '%1' could not be played: %2")
         .arg(Shown(path), reason);
+}
+
+QString NoDecoder(const QString& path)
+{
+    return CannotPlay(path, QCoreApplication::translate(TextContext, "no decoder for sound files is installed."));
+}
+
+// Qt's GStreamer backend fails hard (a null element in the media player's own
+// constructor) on a system without the base decoder plugins; such a system
+// lists no format it can decode, so ask before building a player.
+bool CanDecodeMedia()
+{
+    return !QMediaFormat().supportedFileFormats(QMediaFormat::Decode).isEmpty();
 }
 
 QString NoDevice(const QString& path)
@@ -151,8 +166,10 @@ void TMediaSoundPlayer::Play(const QString& path)
     auto report = [this](const QString& message) { Report(message); };
     if (IsWaveFile(path))
         m_current = std::make_unique<WavePlayback>(file.absoluteFilePath(), report);
-    else
+    else if (CanDecodeMedia())
         m_current = std::make_unique<MediaPlayback>(file.absoluteFilePath(), report);
+    else
+        Report(NoDecoder(path));
 }
 
 void TMediaSoundPlayer::Stop()
