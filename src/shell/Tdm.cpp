@@ -13,6 +13,7 @@
 #include "shell/DesktopClipboard.h"
 #include "shell/LookAndFeel.h"
 #include "shell/MessageBoxPrompt.h"
+#include "shell/sound/MediaSoundPlayer.h"
 #include "views/categories/TMCategoryEditController.h"
 #include "views/controllers/ActionHooks.h"
 #include "views/icons/IconSet.h"
@@ -60,7 +61,9 @@ Tdm::Tdm(const AppPaths& paths, IPrompt* prompt, QObject* parent)
     m_kernel = std::make_unique<TTMFacade>(m_prompt, m_clipboard.get());
     m_dialogs = std::make_unique<TWidgetLifecycleDialogs>(*m_prompt);
     m_lifecycle = std::make_unique<TDatabaseLifecycle>(*m_kernel, *m_settings, m_paths, *m_prompt, *m_dialogs);
+    m_soundPlayer = std::make_unique<TMediaSoundPlayer>([this](const QString& message) { m_prompt->Inform(message); });
     m_taskEditor = std::make_unique<TTMTaskEditController>(m_kernel.get(), m_paths);
+    m_taskEditor->SetSoundPlayer([this](const QString& path) { m_soundPlayer->Play(path); });
     // Saved through the lifecycle, which says so when the file cannot be written.
     m_taskEditor->SetSaveDatabase([this] { m_lifecycle->Save(); });
     m_actions = new TActionList(EditionCode(), this);

@@ -6,6 +6,7 @@
 #include "base/Subscription.h"
 #include "persistence/TMApplicationPropManager.h"
 #include "platform/AppPaths.h"
+#include "platform/SoundPlayer.h"
 
 #include <QObject>
 #include <QTimer>
@@ -43,6 +44,8 @@ public:
     QTimer* AutoSaveTimer() { return &m_autoSave; }
     TDatabaseLifecycle* Lifecycle() const { return m_lifecycle.get(); }
     TTMTaskEditController* TaskEditor() const { return m_taskEditor.get(); }
+    // Plays the task editor's sounds; what it cannot play goes to the prompt.
+    ISoundPlayer* SoundPlayer() const { return m_soundPlayer.get(); }
     // Opens the category dialog for the category trees.
     TTMCategoryEditController* CategoryEditController() const { return m_categoryEditor; }
 
@@ -84,6 +87,8 @@ private:
     std::unique_ptr<TTMFacade> m_kernel;
     std::unique_ptr<TWidgetLifecycleDialogs> m_dialogs;
     std::unique_ptr<TDatabaseLifecycle> m_lifecycle;
+    // Declared before the editor that plays through it, so it outlives the editor.
+    std::unique_ptr<ISoundPlayer> m_soundPlayer;
     std::unique_ptr<TTMTaskEditController> m_taskEditor;
     QWidget* m_mainWindow = nullptr;
     TActionList* m_actions;

@@ -999,7 +999,15 @@ void TFrmTask::BrowseSound()
 void TFrmTask::PlaySound()
 {
     const QString path = eReminderFile->text();
-    if (m_playSound && QFileInfo::exists(path))
+    if (path.isEmpty())
+        return;
+    // The same words the check on OK uses, so the person learns it before saving.
+    if (!QFileInfo::exists(path)) {
+        m_inform(this, TTaskDraft::ProblemWith(TTaskDraft::Field::ReminderSound, path).message);
+        return;
+    }
+    // The player returns at once; it reports a file it cannot play itself.
+    if (m_playSound)
         m_playSound(path);
 }
 

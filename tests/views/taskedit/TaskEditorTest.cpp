@@ -605,3 +605,45 @@ TEST(TaskEditor, TeamEditionAssignsTheCheckedResources)
     EXPECT_EQ(task->GetReminderEMail(), QStringLiteral("bob@example.org;ann@example.org"));
     SetEditionCode(edition);
 }
+
+// The play button hands the sound box's file to the player the controller was
+// given; a file that is not there is said at once instead, and nothing plays.
+TEST(TaskEditor, PlayButtonHandsTheSoundFileToThePlayer)
+{
+    QTemporaryDir folder;
+    const QString existing = folder.filePath(QStringLiteral("chime.wav"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("RIFF");
+    }
+    const QString missing = folder.filePath(QStringLiteral("gone.wav"));
+    const struct {
+        const char* what;
+        QString path;
+        QStringList played;
+        QStringList messages;
+    } cases[] = {
+        {"an existing file is played", existing, {existing}, {}},
+        {"a missing file is named in a message", missing, {},
+            {QStringLiteral("Sound file ('%1') wasn't found").arg(missing)}},
+        {"an empty box plays nothing and says nothing", QString(), {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TEditorFixture f;
+        QStringList played;
+        f.controller.SetSoundPlayer([&played](const QString& path) { played.append(path); });
+        f.script = [&c](TFrmTask& form) {
+            Control<QCheckBox>(form, "eIsReminder")->click();
+            Control<QLineEdit>(form, "eReminderFile")->setText(c.path);
+            auto* play = Control<QToolButton>(form, "eReminderFilePlay");
+            ASSERT_TRUE(play->isEnabled());
+            play->click();
+            form.RunCancel();
+        };
+        f.controller.CreateNewTask();
+        EXPECT_EQ(played, c.played);
+        EXPECT_EQ(f.informed, c.messages);
+    }
+}
