@@ -189,6 +189,9 @@ TFrmTask::TFrmTask(TTMFacade* kernel, const AppPaths& paths, Mode mode, TTaskDat
     SetInformer([](QWidget* owner, const QString& message) {
         QMessageBox::information(owner, owner->windowTitle(), message, QMessageBox::Ok);
     });
+    SetAsker([](QWidget* owner, const QString& question) {
+        return QMessageBox::question(owner, owner->windowTitle(), question) == QMessageBox::Yes;
+    });
 
     Initialize();
     eName->setFocus();
@@ -686,8 +689,8 @@ void TFrmTask::SaveControls()
     d.priority = TaskCodes::PriorityFromByte(static_cast<quint8>(ePriority->currentData().toInt()));
     // The drop-down's own commands may have deleted the category chosen before.
     d.categoryId = m_kernel->CategoryManager()->FindById(m_categoryId) ? m_categoryId : QString();
-    const QStringList note = TextLines::Split(eNote->toPlainText());
-    if (note != d.plainNote || eNote->document()->isModified()) {
+    if (NoteEdited()) {
+        const QStringList note = TextLines::Split(eNote->toPlainText());
         // The note box edits plain text: a changed note is stored as such in both forms.
         d.plainNote = note;
         d.richNote = note;
@@ -726,6 +729,30 @@ void TFrmTask::SaveControls()
 QString TFrmTask::CaptionText() const
 {
     return m_mode == Mode::Create ? tr("Create Task") : tr("Edit Task");
+}
+
+bool TFrmTask::NoteEdited() const
+{
+    // Compared with the text as the boxes were filled (trimmed), so that an
+    // untouched note never counts as edited.
+    return eNote->toPlainText() != TextLines::Join(m_data->plainNote).trimmed() || eNote->document()->isModified();
+}
+
+bool TFrmTask::NoteLosesFormatting() const
+{
+    return NoteEdited() && m_data->richNote != m_data->plainNote;
+}
+
+void TFrmTask::RunOk()
+{
+    QString message;
+    if (OkButton()->isEnabled() && OkAllowedNow() && ValidateInput(message, false) && NoteLosesFormatting()
+        && !m_ask(this, tr("The note of this task has formatting (fonts, styles) that the task editor cannot keep.\n"
+                           "Save the note as plain text?"))) {
+        ShowProblem(tabNote, eNote);
+        return;
+    }
+    TFrmBaseEdit::RunOk();
 }
 
 bool TFrmTask::ValidateInput(QString& message, bool show)

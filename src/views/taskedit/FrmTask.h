@@ -53,6 +53,7 @@ public:
         const QString& filter)>;
     using TOpener = std::function<void(const QString& target)>;
     using TInformer = std::function<void(QWidget* owner, const QString& message)>;
+    using TAsker = std::function<bool(QWidget* owner, const QString& question)>;
 
     // The data object is not owned and must outlive the dialog.
     TFrmTask(TTMFacade* kernel, const AppPaths& paths, Mode mode, TTaskDataObject* data, QWidget* parent = nullptr);
@@ -72,6 +73,11 @@ public:
     void SetOpener(TOpener opener) { m_open = std::move(opener); }
     // How messages are shown (an information box with one OK button by default).
     void SetInformer(TInformer informer);
+    // How yes/no questions are asked (a question box by default).
+    void SetAsker(TAsker asker) { m_ask = std::move(asker); }
+
+    // Asks before a changed note drops the formatting of the note it replaces.
+    void RunOk() override;
 
     // The first failing check's message, empty when all pass; with `show` the
     // page of its control is made current and the control focused.
@@ -93,6 +99,10 @@ protected:
     void SaveStoredValues(TSettings& file) override;
 
 private:
+    // The note boxes edit plain text: a changed note whose stored form carries
+    // formatting (fonts, styles) would lose it.
+    bool NoteLosesFormatting() const;
+    bool NoteEdited() const;
     void BuildGeneralPage();
     void BuildReminderPage();
     void BuildResourcesPage();
@@ -145,6 +155,7 @@ private:
     TFileChooser m_chooseFile;
     TOpener m_open;
     TInformer m_inform;
+    TAsker m_ask;
 
     QTabWidget* m_pages;
     QWidget* tabGeneral;

@@ -441,6 +441,48 @@ TEST(TaskEditor, NoteBoxesStayInStepAndKeepTheirKeys)
     EXPECT_EQ(f.data.richNote, f.data.plainNote) << "a changed note is stored as its text";
 }
 
+TEST(TaskEditor, AFormattedNoteIsOnlyTurnedIntoPlainTextWhenThePersonAgrees)
+{
+    const QStringList plain{QStringLiteral("Buy milk")};
+    const QStringList rich{QStringLiteral("{\\rtf1 {\\b Buy} milk}")};
+    enum class Edit { NameOnly, NoteRefused, NoteAgreed };
+    const struct {
+        Edit edit;
+        int questions;
+        bool closed;
+        QStringList richAfter;
+    } cases[] = {
+        {Edit::NameOnly, 0, true, rich},
+        {Edit::NoteRefused, 1, false, rich},
+        {Edit::NoteAgreed, 1, true, QStringList{QStringLiteral("Buy oat milk")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.edit));
+        TFormFixture f;
+        f.data.name = QStringLiteral("Shopping");
+        f.data.categoryId = f.FirstCategory()->GetIdText();
+        f.data.plainNote = plain;
+        f.data.richNote = rich;
+        f.Open(TFrmTask::Mode::Edit);
+        int questions = 0;
+        f.form->SetAsker([&](QWidget*, const QString&) {
+            ++questions;
+            return c.edit == Edit::NoteAgreed;
+        });
+        f.operator()<QLineEdit>("eName")->setText(QStringLiteral("Shopping list"));
+        if (c.edit != Edit::NameOnly)
+            f.operator()<QTextEdit>("eNote")->setPlainText(QStringLiteral("Buy oat milk"));
+        f.operator()<QLineEdit>("eName")->setFocus();
+        f.form->RunOk();
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(!f.form->isVisible(), c.closed);
+        EXPECT_EQ(f.data.richNote, c.richAfter);
+        if (!c.closed) {
+            EXPECT_EQ(f.form->Pages()->currentWidget()->objectName(), QStringLiteral("tabNote"));
+        }
+    }
+}
+
 TEST(TaskEditor, ReminderSwitchedOnTakesTheDueDateAndTime)
 {
     TFormFixture f;
