@@ -1,6 +1,7 @@
 #include "exchange/Publisher.h"
 
 #include "base/DateTexts.h"
+#include "base/FormatDuration.h"
 #include "exchange/CSVExport.h"
 #include "exchange/PublishUi.h"
 #include "exchange/TaskToHTML.h"
@@ -22,7 +23,13 @@
 
 namespace {
 
-using TaskText = QString (*)(const ITMTask&, const ITMAssignmentManager*);
+// What a placeholder's text may depend on besides the task.
+struct TPlaceholderContext {
+    const ITMAssignmentManager* assignments;
+    int effortMode;  // the form of Estimated and Actual Time (the RoundEA option)
+};
+
+using TaskText = QString (*)(const ITMTask&, const TPlaceholderContext&);
 
 struct TPlaceholder {
     const char* name;
@@ -35,29 +42,33 @@ QString DoneText(const ITMTask& task)
 }
 
 const TPlaceholder TaskPlaceholders[] = {
-    {"%TaskName%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.GetName(); }},
-    {"%TaskPriority%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.PriorityStr(); }},
+    {"%TaskName%", [](const ITMTask& t, const TPlaceholderContext&) { return t.GetName(); }},
+    {"%TaskPriority%", [](const ITMTask& t, const TPlaceholderContext&) { return t.PriorityStr(); }},
     {"%CategoryName%",
-     [](const ITMTask& t, const ITMAssignmentManager*) { return t.GetCategory() ? t.GetCategory()->GetName() : QString(); }},
-    {"%TaskStatus%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.StatusStr(); }},
-    {"%TaskComplete%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.CompleteText(); }},
-    {"%TaskEstimatedTime%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.EstimatedTimeText(); }},
-    {"%TaskActualTime%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.ActualTimeText(); }},
+     [](const ITMTask& t, const TPlaceholderContext&) { return t.GetCategory() ? t.GetCategory()->GetName() : QString(); }},
+    {"%TaskStatus%", [](const ITMTask& t, const TPlaceholderContext&) { return t.StatusStr(); }},
+    {"%TaskComplete%", [](const ITMTask& t, const TPlaceholderContext&) { return t.CompleteText(); }},
+    {"%TaskEstimatedTime%",
+     [](const ITMTask& t, const TPlaceholderContext& c) { return FormatDuration(c.effortMode, t.GetEstimatedTime()); }},
+    {"%TaskActualTime%",
+     [](const ITMTask& t, const TPlaceholderContext& c) { return FormatDuration(c.effortMode, t.GetActualTime()); }},
     {"%TaskDueDate%",
-     [](const ITMTask& t, const ITMAssignmentManager*) {
+     [](const ITMTask& t, const TPlaceholderContext&) {
          return t.GetHasDueDate() ? DateTexts::ShortDate(t.GetDueDate()) : QString();
      }},
-    {"%TaskDueDateTime%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.DueDateText(); }},
-    {"%TaskReminderTime%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.ReminderTimeText(); }},
+    {"%TaskDueDateTime%", [](const ITMTask& t, const TPlaceholderContext&) { return t.DueDateText(); }},
+    {"%TaskReminderTime%", [](const ITMTask& t, const TPlaceholderContext&) { return t.ReminderTimeText(); }},
     {"%TaskAssignments%",
-     [](const ITMTask& t, const ITMAssignmentManager* a) { return a ? a->AssignedNames(&t) : t.AssignedNamesText(); }},
-    {"%TaskDateCreated%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.DateCreatedText(); }},
-    {"%TaskDateOpened%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.DateOpenedText(); }},
-    {"%TaskDateCompleted%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.DateCompletedText(); }},
-    {"%TaskDateModified%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.DateModifiedText(); }},
-    {"%TaskDaysLeft%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.DaysLeftText(); }},
-    {"%TaskTimeLeft%", [](const ITMTask& t, const ITMAssignmentManager*) { return t.TimeLeftText(); }},
-    {"%TaskDone%", [](const ITMTask& t, const ITMAssignmentManager*) { return DoneText(t); }},
+     [](const ITMTask& t, const TPlaceholderContext& c) {
+         return c.assignments ? c.assignments->AssignedNames(&t) : t.AssignedNamesText();
+     }},
+    {"%TaskDateCreated%", [](const ITMTask& t, const TPlaceholderContext&) { return t.DateCreatedText(); }},
+    {"%TaskDateOpened%", [](const ITMTask& t, const TPlaceholderContext&) { return t.DateOpenedText(); }},
+    {"%TaskDateCompleted%", [](const ITMTask& t, const TPlaceholderContext&) { return t.DateCompletedText(); }},
+    {"%TaskDateModified%", [](const ITMTask& t, const TPlaceholderContext&) { return t.DateModifiedText(); }},
+    {"%TaskDaysLeft%", [](const ITMTask& t, const TPlaceholderContext&) { return t.DaysLeftText(); }},
+    {"%TaskTimeLeft%", [](const ITMTask& t, const TPlaceholderContext&) { return t.TimeLeftText(); }},
+    {"%TaskDone%", [](const ITMTask& t, const TPlaceholderContext&) { return DoneText(t); }},
 };
 
 const char* const TaskCountPlaceholder = "%TaskCount%";
@@ -86,8 +97,9 @@ bool WriteLines(const QString& path, const QStringList& lines)
 }  // namespace
 
 void FillPlaceholders(QString& text, const ITMTask* task, const std::vector<ITMTask*>* tasks,
-                      const ITMAssignmentManager* assignments)
+                      const ITMAssignmentManager* assignments, int effortMode)
 {
+    const TPlaceholderContext context{assignments, effortMode};
     if (!task && tasks && tasks->size() == 1)
         task = tasks->front();
     if (!task && !tasks)
@@ -101,7 +113,7 @@ void FillPlaceholders(QString& text, const ITMTask* task, const std::vector<ITMT
                 for (const TPlaceholder& placeholder : TaskPlaceholders) {
                     const QLatin1String name(placeholder.name);
                     if (QStringView(text).mid(i).startsWith(name)) {
-                        result += placeholder.text(*task, assignments);
+                        result += placeholder.text(*task, context);
                         i += name.size();
                         replaced = true;
                         break;
@@ -218,7 +230,7 @@ void TPublisher::QueueReminderMail(const ITMTask& task)
 
 void TPublisher::FillPlaceholders(QString& text, const ITMTask* task, const std::vector<ITMTask*>* tasks) const
 {
-    ::FillPlaceholders(text, task, tasks, m_kernel.AssignmentManager());
+    ::FillPlaceholders(text, task, tasks, m_kernel.AssignmentManager(), EffortTexts::Mode(m_settings));
 }
 
 void TPublisher::QueueMail(bool isHtml, const QString& recipients, const QString& attachmentPath,

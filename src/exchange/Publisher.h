@@ -41,9 +41,10 @@ struct TPublishOptions {
 
 // Replaces the placeholders of a subject template: the task ones from the task,
 // or from the list's only task, and "%TaskCount%" from the list. Left to right
-// in one pass, so a replacement is never searched again.
+// in one pass, so a replacement is never searched again. Estimated and Actual
+// Time are written in effortMode (a DurationMode), as the to-do page writes them.
 void FillPlaceholders(QString& text, const ITMTask* task, const std::vector<ITMTask*>* tasks,
-                      const ITMAssignmentManager* assignments);
+                      const ITMAssignmentManager* assignments, int effortMode);
 
 class TPublisher : public QObject {
     Q_OBJECT

@@ -242,6 +242,23 @@ TEST_F(Publishing, PlaceholdersAreFilledLeftToRightOnceAndOnlyForASingleTask)
         publisher.FillPlaceholders(text, c.task, c.list);
         EXPECT_EQ(text, c.expected) << c.text;
     }
+    // Estimated and Actual Time follow the settings' form, as the to-do page does.
+    task->SetEstimatedTime(1.5);
+    task->SetActualTime(0.125);
+    const struct {
+        int roundEA;
+        QString expected;
+    } forms[] = {
+        {0, QStringLiteral("1d 12h 0m| 3h 0m")},
+        {1, QStringLiteral("36h 0m|3h 0m")},
+        {2, QStringLiteral("1d 12h|0d 3h")},
+    };
+    for (const auto& form : forms) {
+        world.settings.SetRoundEA(form.roundEA);
+        QString effort = QStringLiteral("%TaskEstimatedTime%|%TaskActualTime%");
+        publisher.FillPlaceholders(effort, task, nullptr);
+        EXPECT_EQ(effort, form.expected) << "RoundEA=" << form.roundEA;
+    }
     task->SetDone(true);
     QString done = QStringLiteral("%TaskDone%");
     publisher.FillPlaceholders(done, task, nullptr);
