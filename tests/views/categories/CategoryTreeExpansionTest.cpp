@@ -2,8 +2,8 @@
 // the database, each tree its own.
 #include "views/categories/CategoryTreeFixture.h"
 
-#include "platform/DatabaseFile.h"
 #include "views/categories/FrmCategoryTree.h"
+#include "views/dialogs/TestDatabaseFile.h"
 
 #include <gtest/gtest.h>
 
@@ -33,16 +33,6 @@ struct TTwoTrees {
     PopupEdit* popupEdit = nullptr;
 };
 
-std::unique_ptr<DatabaseFile> OpenFile(const QString& path, bool create)
-{
-    DatabaseFile::Status status = DatabaseFile::Status::Failed;
-    QString error;
-    auto file = create ? DatabaseFile::Create(path, &status, &error)
-                       : DatabaseFile::Open(path, DatabaseFile::Access::ReadWrite, false, &status, &error);
-    EXPECT_TRUE(file) << error.toStdString();
-    return file;
-}
-
 }  // namespace
 
 TEST(CategoryTreeExpansion, SurvivesSaveAndReopenForEachTree)
@@ -54,7 +44,7 @@ TEST(CategoryTreeExpansion, SurvivesSaveAndReopenForEachTree)
     {
         TScriptedPrompt prompt;
         TTMFacade kernel(&prompt);
-        kernel.SetStream(OpenFile(path, true));
+        kernel.SetStream(OpenTestDatabaseFile(path, true));
         TTwoTrees trees(&kernel);
         for (const QString& name : names) {
             ITMCategory* top = kernel.CategoryManager()->Root()->AddChild();
@@ -73,7 +63,7 @@ TEST(CategoryTreeExpansion, SurvivesSaveAndReopenForEachTree)
 
     TScriptedPrompt prompt;
     TTMFacade kernel(&prompt);
-    kernel.SetStream(OpenFile(path, false));
+    kernel.SetStream(OpenTestDatabaseFile(path, false));
     TTwoTrees trees(&kernel);
     ASSERT_TRUE(kernel.Load(false));
     ITMCategory* root = kernel.CategoryManager()->Root();
