@@ -595,16 +595,15 @@ void TFrmTask::BindData()
     eReminderEMail->addItems(m_recentEMails);
     eReminderEMail->setEditText(QString());
     if (m_mode == Mode::Create)
-        ApplyHistory();
+        ApplyHistory(stored);
 
     DueControlsChanged();
     ReminderControlsChanged();
     StatusRule();
 }
 
-void TFrmTask::ApplyHistory()
+void TFrmTask::ApplyHistory(const TSettings& stored)
 {
-    const TSettings stored(PlacementFile());
     const ITMCategoryManager& categories = *m_kernel->CategoryManager();
     QString category = TFilterBuilder::ChosenCategoryId(*m_kernel->FilterManager());
     if (!categories.FindById(category))

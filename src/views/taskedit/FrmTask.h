@@ -114,7 +114,7 @@ private:
     void SetModified();
 
     // Create mode: the defaults the last dialog left and the working filter's category.
-    void ApplyHistory();
+    void ApplyHistory(const TSettings& stored);
     void ShowCategory(const QString& idText);
 
     void DueControlsChanged();
