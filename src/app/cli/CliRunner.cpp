@@ -85,9 +85,7 @@ QString CommandHelp(const TCommandInfo& command)
     QString text = UsageLine(command) + QLatin1Char('\n') + command.Summary + QLatin1Char('\n');
     if (command.FileOptional)
         text += QStringLiteral("FILE left out: $TARVO_DB, else the file Tarvo Desk had open last.\n");
-    std::vector<TOptionInfo> options = command.Options;
-    for (TOptionInfo& option : CommonOptions())
-        options.push_back(std::move(option));
+    const std::vector<TOptionInfo> options = AllOptions(command);
     int width = 0;
     for (const TOptionInfo& option : options)
         width = std::max(width, static_cast<int>(OptionLine(option).size()));

@@ -94,7 +94,7 @@ void BuildFilter(TInvocation& invocation, TTMFacade& kernel)
     if (args.Has(QStringLiteral("due")))
         builder.SetDueRange(DueRange(args.Value(QStringLiteral("due"))));
     if (args.Has(QStringLiteral("due-before")))
-        builder.SetDueBefore(TaskArgs::DateTime(args.Value(QStringLiteral("due-before")), QStringLiteral("due-before")));
+        builder.SetDueBefore(DateArguments::Parse(args.Value(QStringLiteral("due-before")), QStringLiteral("due-before")));
     builder.Finish();
 }
 

@@ -60,14 +60,6 @@ bool NamesDatabase(const QString& text)
     return false;
 }
 
-std::vector<TOptionInfo> AllOptions(const TCommandInfo& command)
-{
-    std::vector<TOptionInfo> options = command.Options;
-    for (TOptionInfo& option : CommonOptions())
-        options.push_back(std::move(option));
-    return options;
-}
-
 QString WithoutLineBreak(QByteArray line)
 {
     if (line.endsWith('\n'))
@@ -89,6 +81,14 @@ std::vector<TOptionInfo> CommonOptions()
 {
     return {FlagOption(QStringLiteral("help"), QStringLiteral("show this help (also -h)")),
             FlagOption(QStringLiteral("quiet"), QStringLiteral("no confirmation line after a change (also -q)"))};
+}
+
+std::vector<TOptionInfo> AllOptions(const TCommandInfo& command)
+{
+    std::vector<TOptionInfo> options = command.Options;
+    for (TOptionInfo& option : CommonOptions())
+        options.push_back(std::move(option));
+    return options;
 }
 
 QString UsageArguments(const TCommandInfo& command)

@@ -37,6 +37,9 @@ QString UsageArguments(const TCommandInfo& command);
 
 // The options every command takes (--help, --quiet).
 std::vector<TOptionInfo> CommonOptions();
+// A command's own options followed by the common ones: what its command line
+// accepts and its help lists.
+std::vector<TOptionInfo> AllOptions(const TCommandInfo& command);
 
 // "-" in place of a file name: standard output for what a command writes,
 // standard input for what it reads.

@@ -3,7 +3,7 @@
 #include "base/Clock.h"
 #include "base/DurationText.h"
 #include "cli/CliError.h"
-#include "cli/TaskFieldArgs.h"
+#include "cli/DateArguments.h"
 #include "document/TaskDraft.h"
 #include "recurrence/RuleChecks.h"
 #include "recurrence/TMRecurrenceRules.h"
@@ -288,7 +288,7 @@ TRequest Read(const TCommandLine& args)
     if (ends > 1)
         throw UsageError(Tr("Give only one of --until, --times and --no-end."));
     if (args.Has(kUntil))
-        request.until = TaskFieldArgs::DateTimeArg(args.Value(kUntil), kUntil);
+        request.until = DateArguments::Parse(args.Value(kUntil), kUntil);
     if (args.Has(kTimes))
         request.times = ReadNumber(args.Value(kTimes), kTimes, 1, kMaxOccurrences);
     request.noEnd = args.Has(kNoEnd);

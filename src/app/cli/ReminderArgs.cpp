@@ -2,7 +2,7 @@
 
 #include "base/DurationText.h"
 #include "cli/CliError.h"
-#include "cli/TaskFieldArgs.h"
+#include "cli/DateArguments.h"
 #include "document/TaskDraft.h"
 #include "kernel/TMTask.h"
 
@@ -98,7 +98,7 @@ TRequest Read(const TCommandLine& args)
     if (request.off && (args.Has(kRemindEMail) || args.Has(kRemindSound)))
         throw UsageError(Tr("--no-remind cannot be combined with --remind-email or --remind-sound."));
     if (args.Has(kRemindAt))
-        request.at = TaskFieldArgs::DateTimeArg(args.Value(kRemindAt), kRemindAt);
+        request.at = DateArguments::Parse(args.Value(kRemindAt), kRemindAt);
     if (args.Has(kRemindBefore))
         ReadBefore(args.Value(kRemindBefore), request);
     if (args.Has(kRemindEMail))

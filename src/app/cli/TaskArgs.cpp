@@ -1,7 +1,6 @@
 #include "cli/TaskArgs.h"
 
 #include "cli/CliError.h"
-#include "cli/DateArguments.h"
 #include "document/TMFacade.h"
 #include "kernel/ITMCategory.h"
 #include "kernel/ITMResource.h"
@@ -43,11 +42,6 @@ TaskPriority Priority(const QString& text, const QString& option)
 TaskStatus Status(const QString& text, const QString& option)
 {
     return ReadCode(text.trimmed(), &TaskCodes::StatusFromToken, TaskCodes::StatusTokens(), option, "status");
-}
-
-TDateTime DateTime(const QString& text, const QString& option)
-{
-    return DateArguments::Parse(text, option);
 }
 
 namespace {

@@ -19,9 +19,6 @@ namespace TaskArgs {
 TaskPriority Priority(const QString& text, const QString& option);
 TaskStatus Status(const QString& text, const QString& option);
 
-// A date argument as DateArguments::Parse reads it.
-TDateTime DateTime(const QString& text, const QString& option);
-
 // The task whose id is or begins with the text: hex digits in either letter
 // case, braces and hyphens optional ("3f2a", "{3F2A9C1B-"), as short as is
 // unique in the database. Raises an input error for a text that is no id, for

@@ -108,16 +108,11 @@ std::vector<TOptionInfo> EditOptions(Mode mode)
     return options;
 }
 
-TDateTime DateTimeArg(const QString& text, const QString& option)
-{
-    return TaskArgs::DateTime(text, option);
-}
-
 std::optional<TDateTime> Due(const TCommandLine& args)
 {
     if (!args.Has(kDue))
         return std::nullopt;
-    return DateTimeArg(args.Value(kDue), kDue);
+    return DateArguments::Parse(args.Value(kDue), kDue);
 }
 
 void Apply(const TCommandLine& args, TTaskDraft& draft)

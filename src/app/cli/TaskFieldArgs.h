@@ -23,9 +23,6 @@ std::vector<TOptionInfo> Options(Mode mode);
 // and `modify` take besides the password.
 std::vector<TOptionInfo> EditOptions(Mode mode);
 
-// The date-time of a date option; the one place that reads them.
-TDateTime DateTimeArg(const QString& text, const QString& option);
-
 // Reads every given field option into the draft; raises a usage or input
 // error for a value that cannot be read or that the editor would refuse.
 // Needs no database: everything refusable is found before the file is opened.
