@@ -16,8 +16,14 @@ QString Read(const QString& settingsFile)
     const QString current = ini.ReadString(section, QStringLiteral("LastOpened"), QString());
     if (!current.isEmpty())
         return current;
+    // The windows program drops the files that are gone from its history when
+    // it reads it; so does this, rather than naming a deleted database.
     const QStringList history = CommaText::Split(ini.ReadString(section, QStringLiteral("FileHistory"), QString()));
-    return history.isEmpty() ? QString() : history.first();
+    for (const QString& path : history) {
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return QString();
 }
 
 }  // namespace LastDatabase

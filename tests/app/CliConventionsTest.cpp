@@ -11,6 +11,8 @@
 #include "persistence/TMApplicationPropManager.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+
 using cli_test::CliTest;
 using cli_test::TRun;
 using testing_support::Dt;
@@ -319,6 +321,15 @@ TEST_F(CliTest, TheDatabaseMayBeLeftOut)
         settings.SaveSettings();
     }
     const QStringList nameOnly = {QStringLiteral("--columns"), QStringLiteral("name")};
+    EXPECT_EQ(Run(QStringList{QStringLiteral("list")} + nameOnly).out, QStringLiteral("Name\nIn the last one\n"));
+    // Without a last database, the newest entry of the file history that still exists.
+    {
+        QFile file(TarvoHome() + QStringLiteral("/Dsk/tarvo-desk.dsk"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QStringLiteral("[DatabaseFile]\nFileHistory=%1,%2\n")
+                       .arg(FilePath(QStringLiteral("deleted.tvdb")), last)
+                       .toUtf8());
+    }
     EXPECT_EQ(Run(QStringList{QStringLiteral("list")} + nameOnly).out, QStringLiteral("Name\nIn the last one\n"));
     // TARVO_DB before it; a named file before both.
     Env.insert(QStringLiteral("TARVO_DB"), named);
