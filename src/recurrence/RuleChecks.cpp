@@ -9,11 +9,7 @@ namespace RuleChecks {
 
 namespace {
 
-// An "end on" date means the end of that day: a start on the same day is
-// fine unless it lies after the day's last minute.
-constexpr int kEndHour = 23;
-constexpr int kEndMinute = 59;
-
+// A start on the end day itself is fine unless it lies after the day's last minute.
 bool EndsBeforeStart(const ITMRecurrenceRule& rule)
 {
     if (rule.GetEndKind() != RuleEndKind::OnDate)
@@ -21,7 +17,7 @@ bool EndsBeforeStart(const ITMRecurrenceRule& rule)
     const TDateTime start = rule.GetStartDate();
     const QDate endDay = DateUtil::ToQDate(rule.GetEndOnDate());
     const QDate startDay = DateUtil::ToQDate(start);
-    return endDay < startDay || (endDay == startDay && DateUtil::ToQTime(start) > QTime(kEndHour, kEndMinute));
+    return endDay < startDay || (endDay == startDay && DateUtil::ToQTime(start) > QTime(EndOfDayHour, EndOfDayMinute));
 }
 
 bool HasNoInterval(const ITMRecurrenceRule& rule)

@@ -9,6 +9,11 @@ class ITMRecurrenceRule;
 
 namespace RuleChecks {
 
+// An "end on" day ends at its last minute: the time every maker of a rule
+// stores with the chosen end day.
+constexpr int EndOfDayHour = 23;
+constexpr int EndOfDayMinute = 59;
+
 enum class Problem {
     None,
     EndBeforeStart,  // an "end on" day before the start (or the start's own day after its last minute)

@@ -32,9 +32,6 @@ constexpr qint32 kMaxInterval = 1000000;
 constexpr qint32 kMaxOccurrences = 100000;
 constexpr qint32 kLastDayOfMonth = 31;
 constexpr int kMinutesPerHour = 60;
-// The wizard stores the chosen end day at its last minute.
-constexpr int kEndHour = 23;
-constexpr int kEndMinute = 59;
 
 QString Tr(const char* text)
 {
@@ -217,7 +214,7 @@ void ApplyEnd(const TRequest& request, ITMRecurrenceRule& rule)
         rule.SetEndAfterCount(*request.times);
     } else if (request.until) {
         rule.SetEndKind(RuleEndKind::OnDate);
-        rule.SetEndOnDate(DateUtil::DateOf(*request.until) + DateUtil::EncodeTime(kEndHour, kEndMinute));
+        rule.SetEndOnDate(DateUtil::DateOf(*request.until) + DateUtil::EncodeTime(RuleChecks::EndOfDayHour, RuleChecks::EndOfDayMinute));
     } else if (request.noEnd) {
         rule.SetEndKind(RuleEndKind::Never);
     }

@@ -35,8 +35,8 @@ constexpr int MaxDayOfMonth = 31;
 constexpr int WeekDayColumns = 2;
 constexpr int MonthColumns = 3;
 constexpr int WeekOfMonthColumns = 1;
-// The end date is stored as the chosen day at 23:59, its last whole minute.
-const QTime LastMinuteOfDay(23, 59);
+// The end date is stored as the chosen day at its last whole minute.
+const QTime LastMinuteOfDay(RuleChecks::EndOfDayHour, RuleChecks::EndOfDayMinute);
 
 QStringList Names(QString (*name)(int), int count)
 {
